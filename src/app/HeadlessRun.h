@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace furrow {
+
+struct PlayOptions {
+    std::filesystem::path projectDir;
+    std::filesystem::path saveDir;
+    std::optional<std::filesystem::path> script;
+    std::optional<double> seconds;
+    std::optional<uint32_t> seed;
+    std::optional<std::filesystem::path> trace;
+    bool fresh = false;
+};
+
+// Runs the game without a window: a scenario script, or the game from its
+// first scene for a number of seconds of game time. Returns the exit status.
+int RunHeadless(const PlayOptions& options);
+
+}  // namespace furrow

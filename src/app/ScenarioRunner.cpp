@@ -1,0 +1,189 @@
+#include "app/ScenarioRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/FieldText.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/EventList.h"
+#include "platform/ObjectPath.h"
+#include "platform/SceneObject.h"
+
+namespace furrow {
+
+std::vector<std::string> SplitScenarioLine(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char ch = line[i];
+        if (quoted) {
+            if (ch == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                word += line[++i];
+            } else if (ch == '"') {
+                quoted = false;
+            } else {
+                word += ch;
+            }
+            continue;
+        }
+        if (ch == '#') break;
+        if (ch == ' ' || ch == '\t' || ch == '\r') {
+            if (inWord) words.push_back(std::exchange(word, {}));
+            inWord = false;
+        } else if (ch == '"') {
+            quoted = inWord = true;
+        } else {
+            word += ch;
+            inWord = true;
+        }
+    }
+    if (quoted) throw ScenarioFailure("unterminated quoted word");
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+std::map<std::string, ScenarioRunner::Entry>& ScenarioRunner::Commands() {
+    static std::map<std::string, Entry> commands;
+    return commands;
+}
+
+void ScenarioRunner::Register(std::string name, std::string usage, size_t minWords, size_t maxWords, Command command) {
+    Commands()[std::move(name)] = Entry{std::move(usage), minWords, maxWords, std::move(command)};
+}
+
+ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+int ScenarioRunner::Run(const std::filesystem::path& script) {
+    std::ifstream in(script);
+    if (!in) {
+        out_ << script.string() << ": cannot be read\n";
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return RunText(text.str(), script.string());
+}
+
+int ScenarioRunner::RunText(const std::string& text, const std::string& displayName) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        try {
+            std::vector<std::string> words = SplitScenarioLine(line);
+            if (words.empty()) continue;
+            size_t faultsBefore = engine_.Faults().size();
+            RunLine(words);
+            if (engine_.Faults().size() > faultsBefore) throw ScenarioFailure(engine_.Faults()[faultsBefore]);
+        } catch (const ScenarioFailure& failure) {
+            out_ << displayName << ":" << number << ": " << failure.what() << "\n";
+            return 1;
+        }
+    }
+    out_ << "scenario passed\n";
+    return 0;
+}
+
+namespace {
+
+// Commands of the scenario language that the services of later work add.
+const char* const kLaterCommands[] = {"click",   "drag",         "joystick",      "drive",        "type",
+                                      "ads",     "expect-ads",   "expect-banner", "touch-trigger", "expect-param",
+                                      "autopilot", "expect-text"};
+
+}  // namespace
+
+void ScenarioRunner::RunLine(const std::vector<std::string>& words) {
+    const std::string& name = words.front();
+    auto it = Commands().find(name);
+    if (it == Commands().end()) {
+        for (const char* later : kLaterCommands) {
+            if (name == later) throw ScenarioFailure("command \"" + name + "\" is not available yet");
+        }
+        throw ScenarioFailure("unknown command \"" + name + "\"");
+    }
+    std::vector<std::string> arguments(words.begin() + 1, words.end());
+    const Entry& entry = it->second;
+    if (arguments.size() < entry.minWords || arguments.size() > entry.maxWords) {
+        throw ScenarioFailure("usage: " + name + (entry.usage.empty() ? "" : " " + entry.usage));
+    }
+    entry.command(*this, arguments);
+}
+
+SceneObject& ScenarioRunner::ObjectAt(const std::string& path) {
+    std::string error;
+    SceneObject* object = ResolveObjectPath(engine_, path, &error);
+    if (!object) throw ScenarioFailure("no object at \"" + path + "\": " + error);
+    return *object;
+}
+
+void ScenarioRunner::RunFrames(long count) {
+    for (long i = 0; i < count; ++i) {
+        size_t faultsBefore = engine_.Faults().size();
+        engine_.RunFrame();
+        if (engine_.Faults().size() > faultsBefore) throw ScenarioFailure(engine_.Faults()[faultsBefore]);
+    }
+}
+
+void ScenarioRunner::RunFramesUntil(const std::function<bool()>& done, long limitFrames, const std::string& what) {
+    for (long i = 0; !done(); ++i) {
+        if (i >= limitFrames) throw ScenarioFailure(what);
+        RunFrames(1);
+    }
+}
+
+double ScenarioRunner::Number(const std::string& word) {
+    double value = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+        throw ScenarioFailure("expected a number, found \"" + word + "\"");
+    }
+    return value;
+}
+
+long ScenarioRunner::Integer(const std::string& word) {
+    long value = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) {
+        throw ScenarioFailure("expected an integer, found \"" + word + "\"");
+    }
+    return value;
+}
+
+bool ScenarioRunner::Flag(const std::string& word) {
+    if (word == "true") return true;
+    if (word == "false") return false;
+    throw ScenarioFailure("expected true or false, found \"" + word + "\"");
+}
+
+Vector3 ScenarioRunner::Vector(const std::string& word) {
+    Vector3 v;
+    if (!ParseVectorText(word, &v.x, 3)) throw ScenarioFailure("expected X,Y,Z, found \"" + word + "\"");
+    return v;
+}
+
+Argument ScenarioRunner::ArgumentFor(ArgumentKind kind, const std::string& word) {
+    switch (kind) {
+        case ArgumentKind::None: return std::monostate{};
+        case ArgumentKind::Bool: return Flag(word);
+        case ArgumentKind::Int: {
+            long value = Integer(word);
+            if (value < INT32_MIN || value > INT32_MAX) throw ScenarioFailure("integer out of range: " + word);
+            return static_cast<int32_t>(value);
+        }
+        case ArgumentKind::Float: return static_cast<float>(Number(word));
+        case ArgumentKind::String: return word;
+        case ArgumentKind::Object:
+            if (!word.starts_with('@')) throw ScenarioFailure("expected @PATH for an object, found \"" + word + "\"");
+            return &ObjectAt(word.substr(1));
+    }
+    return std::monostate{};
+}
+
+}  // namespace furrow

@@ -1,0 +1,358 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/Component.h"
+#include "platform/Reflection.h"
+#include "platform/SceneObject.h"
+
+namespace furrow {
+
+namespace {
+
+// The engine's own object, so scripts can read its settings as
+// `$Engine` fields like any component's.
+class EngineStatus final : public Component {};
+
+const ClassRegistration<EngineStatus> engineStatusClass("Engine", [](auto& c) {
+    using Self = EngineStatus;
+    auto engine = [](Self& self) -> Engine& { return self.GetEngine(); };
+    c.template Property<float>(
+        "timeScale", [engine](Self& s) { return engine(s).GetTime().timeScale; },
+        [engine](Self& s, const float& v) { engine(s).SetTimeScale(v); });
+    c.template Property<int32_t>(
+        "frameCount", [engine](Self& s) { return static_cast<int32_t>(engine(s).GetTime().frameCount); },
+        [](Self&, const int32_t&) {});
+    auto setting = [engine](auto member) {
+        return std::pair{[engine, member](Self& s) { return engine(s).Settings().*member; },
+                         [engine, member](Self& s, const auto& v) { engine(s).Settings().*member = v; }};
+    };
+    auto [getFrameRate, setFrameRate] = setting(&EngineSettings::targetFrameRate);
+    c.template Property<int32_t>("targetFrameRate", getFrameRate, setFrameRate);
+    auto [getVSync, setVSync] = setting(&EngineSettings::vSyncCount);
+    c.template Property<int32_t>("vSyncCount", getVSync, setVSync);
+    auto [getSleep, setSleep] = setting(&EngineSettings::sleepTimeout);
+    c.template Property<int32_t>("sleepTimeout", getSleep, setSleep);
+    auto [getSky, setSky] = setting(&EngineSettings::skyRotation);
+    c.template Property<float>("skyRotation", getSky, setSky);
+    auto [getSync, setSync] = setting(&EngineSettings::autoSyncTransforms);
+    c.template Property<bool>("autoSyncTransforms", getSync, setSync);
+    auto [getLogger, setLogger] = setting(&EngineSettings::loggerEnabled);
+    c.template Property<bool>("loggerEnabled", getLogger, setLogger);
+    auto [getUrls, setUrls] = setting(&EngineSettings::openedUrls);
+    c.template Property<std::string>("openedUrls", getUrls, setUrls);
+});
+
+std::unique_ptr<SaveStore> OpenStore(const EngineOptions& options, Engine& engine) {
+    if (options.saveDir.empty()) return std::make_unique<SaveStore>();
+    return std::make_unique<SaveStore>(options.saveDir / "store.db",
+                                       [&engine](const std::string& message) { engine.ReportFault(message); });
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      clock_(std::make_unique<VirtualClock>()),
+      random_(options_.seed),
+      routines_(time_),
+      scenes_(*this) {
+    survivors_.name = "Survivors";
+    store_ = OpenStore(options_, *this);
+    auto engineObject = std::make_unique<SceneObject>("Engine");
+    engineObject->AddComponent<EngineStatus>();
+    SceneObject& root = *engineObject;
+    survivors_.roots.push_back(std::move(engineObject));
+    AttachTree(root);
+}
+
+Engine::~Engine() {
+    scenes_.UnloadCurrent();
+    std::vector<SceneObject*> survivors;
+    for (auto& root : survivors_.roots) survivors.push_back(root.get());
+    for (SceneObject* root : survivors) DestroyNow(*root);
+    store_->Commit();
+}
+
+void Engine::RunFrame() {
+    AdvanceClock();
+    scenes_.CarryOutChanges();
+    RunFirstRuns();
+    RunPhysicsSteps();
+    ReadInput();
+    RunFirstRuns();
+    RunFrameSteps();
+    routines_.ResumeDue();
+    routines_.RunDueCalls();
+    RunFirstRuns();
+    RunLateSteps();
+    CarryOutDestruction();
+    RunFirstRuns();
+    EndFrame();
+}
+
+void Engine::AdvanceClock() {
+    double seconds = clock_->NextFrameSeconds();
+    ++time_.frameCount;
+    if (time_.frameCount == 1) return;  // the first frame starts the clocks at 0
+    time_.unscaledDeltaTime = static_cast<float>(seconds);
+    time_.deltaTime = static_cast<float>(seconds * time_.timeScale);
+    time_.realtime += seconds;
+    time_.time += seconds * time_.timeScale;
+    physicsAccumulator_ += seconds * time_.timeScale;
+}
+
+void Engine::RunPhysicsSteps() {
+    // A small tolerance keeps 50 steps in each second of game time despite
+    // rounding in the accumulated frame times.
+    constexpr double kTolerance = 1e-9;
+    float frameDelta = time_.deltaTime;
+    while (physicsAccumulator_ + kTolerance >= Time::kFixedDeltaTime) {
+        physicsAccumulator_ -= Time::kFixedDeltaTime;
+        time_.inPhysicsStep = true;
+        time_.deltaTime = Time::kFixedDeltaTime;
+        ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+        for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->Simulate(Time::kFixedDeltaTime);
+        time_.inPhysicsStep = false;
+        time_.deltaTime = frameDelta;
+    }
+}
+
+void Engine::ReadInput() {
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->ReadInput();
+}
+
+void Engine::RunFirstRuns() {
+    while (!pendingFirstRun_.empty()) {
+        std::vector<Component*> due;
+        due.swap(pendingFirstRun_);
+        for (Component* c : due) {
+            if (!c || c->firstRunDone_ || !c->on_) continue;
+            c->firstRunDone_ = true;
+            AddLive(*c);
+            c->OnFirstRun();
+        }
+    }
+}
+
+void Engine::RunFrameSteps() {
+    ForEachLive([](Component& c) { c.OnFrame(); });
+}
+
+void Engine::RunLateSteps() {
+    ForEachLive([](Component& c) { c.OnLateStep(); });
+}
+
+void Engine::EndFrame() {
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->EndFrame();
+    if (store_->HasPendingWrites()) store_->Commit();
+}
+
+// Components that join during the loop wait for the next one; those that
+// leave are skipped at once. The list is compacted once nobody iterates it.
+template <class Step>
+void Engine::ForEachLive(Step step) {
+    ++liveIterations_;
+    for (size_t i = 0, n = live_.size(); i < n; ++i) {
+        if (Component* c = live_[i]) step(*c);
+    }
+    if (--liveIterations_ == 0 && liveHasHoles_) CompactLive();
+}
+
+void Engine::AddLive(Component& component) {
+    component.liveIndex_ = static_cast<int32_t>(live_.size());
+    live_.push_back(&component);
+}
+
+void Engine::RemoveLive(Component& component) {
+    if (component.liveIndex_ >= 0) {
+        live_[component.liveIndex_] = nullptr;
+        component.liveIndex_ = -1;
+        liveHasHoles_ = true;
+        if (liveIterations_ == 0) CompactLive();
+    }
+    std::replace(pendingFirstRun_.begin(), pendingFirstRun_.end(), &component, static_cast<Component*>(nullptr));
+}
+
+void Engine::CompactLive() {
+    size_t out = 0;
+    for (Component* c : live_) {
+        if (!c) continue;
+        c->liveIndex_ = static_cast<int32_t>(out);
+        live_[out++] = c;
+    }
+    live_.resize(out);
+    liveHasHoles_ = false;
+}
+
+void Engine::SetupComponent(Component& component) {
+    if (!component.created_) {
+        component.created_ = true;
+        component.OnCreated();
+    }
+    if (component.enabled_ && component.object_->ActiveInScene()) TurnOn(component);
+}
+
+void Engine::TurnOn(Component& component) {
+    if (component.on_) return;
+    component.on_ = true;
+    if (component.firstRunDone_) {
+        AddLive(component);
+    } else {
+        pendingFirstRun_.push_back(&component);
+    }
+    component.OnEnabled();
+}
+
+void Engine::TurnOff(Component& component) {
+    if (!component.on_) return;
+    component.on_ = false;
+    RemoveLive(component);
+    component.OnDisabled();
+}
+
+void Engine::AttachTree(SceneObject& root) {
+    root.ForEachInTree([this](SceneObject& o) { o.engine_ = this; });
+    bool parentActive = root.parent_ ? root.parent_->activeInScene_ : true;
+    root.activeInScene_ = false;
+    root.PropagateActive(parentActive);
+}
+
+void Engine::ObjectActivityChanged(SceneObject& object, bool active) {
+    // Index loops: a step may add components to this object.
+    if (active) {
+        for (size_t i = 0; i < object.components_.size() && object.activeInScene_; ++i) {
+            SetupComponent(*object.components_[i]);
+        }
+    } else {
+        for (size_t i = 0; i < object.components_.size() && !object.activeInScene_; ++i) {
+            Component& c = *object.components_[i];
+            routines_.StopRoutines(c);
+            TurnOff(c);
+        }
+    }
+}
+
+void Engine::ComponentEnabledChanged(Component& component) {
+    if (!component.object_->ActiveInScene() || !component.created_) return;
+    if (component.enabled_) {
+        TurnOn(component);
+    } else {
+        TurnOff(component);
+    }
+}
+
+void Engine::ComponentAttached(Component& component) {
+    if (component.object_->ActiveInScene()) SetupComponent(component);
+}
+
+void Engine::Destroy(SceneObject& object) {
+    if (object.markedForDestroy_ || object.destroyed_) return;
+    object.markedForDestroy_ = true;
+    toDestroy_.push_back(&object);
+}
+
+void Engine::CarryOutDestruction() {
+    while (!toDestroy_.empty()) {
+        std::vector<SceneObject*> due;
+        due.swap(toDestroy_);
+        for (SceneObject* object : due) {
+            if (!object->destroyed_) DestroyNow(*object);
+        }
+    }
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+    if (object.activeInScene_) {
+        object.activeSelf_ = false;
+        object.PropagateActive(false);
+    }
+    object.ForEachInTree([this](SceneObject& o) {
+        o.destroyed_ = true;
+        o.activeInScene_ = false;
+        for (auto& c : o.components_) {
+            routines_.StopRoutines(*c);
+            routines_.CancelCalls(*c);
+            TurnOff(*c);
+            if (c->created_ && !c->destroyedCalled_) {
+                c->destroyedCalled_ = true;
+                c->OnDestroyed();
+            }
+        }
+    });
+    // Park the object in its scene's list of destroyed objects.
+    Scene* owner = nullptr;
+    SceneObject& root = object.Root();
+    Scene* current = scenes_.Current();
+    if (current && std::any_of(current->roots.begin(), current->roots.end(),
+                               [&](const auto& r) { return r.get() == &root; })) {
+        owner = current;
+    } else {
+        owner = &survivors_;
+    }
+    std::unique_ptr<SceneObject> parked;
+    if (object.parent_) {
+        parked = object.parent_->DetachChild(object);
+    } else {
+        auto it = std::find_if(owner->roots.begin(), owner->roots.end(), [&](const auto& r) { return r.get() == &object; });
+        if (it != owner->roots.end()) {
+            parked = std::move(*it);
+            owner->roots.erase(it);
+        }
+    }
+    if (parked) owner->destroyed.push_back(std::move(parked));
+}
+
+void Engine::KeepAcrossScenes(SceneObject& object) {
+    SceneObject& root = object.Root();
+    Scene* current = scenes_.Current();
+    if (!current) return;
+    auto it = std::find_if(current->roots.begin(), current->roots.end(), [&](const auto& r) { return r.get() == &root; });
+    if (it == current->roots.end()) return;  // already surviving
+    survivors_.roots.push_back(std::move(*it));
+    current->roots.erase(it);
+}
+
+std::vector<SceneObject*> Engine::LoadedRoots() const {
+    std::vector<SceneObject*> roots;
+    if (Scene* current = scenes_.Current()) {
+        for (const auto& r : current->roots) roots.push_back(r.get());
+    }
+    for (const auto& r : survivors_.roots) roots.push_back(r.get());
+    return roots;
+}
+
+SceneObject* Engine::FindFirstWithClass(const ClassInfo& info) const {
+    SceneObject* found = nullptr;
+    for (SceneObject* root : LoadedRoots()) {
+        root->ForEachInTree([&](SceneObject& o) {
+            if (found || !o.ActiveInScene()) return;
+            for (const auto& c : o.Components()) {
+                if (c->Class().IsA(info)) {
+                    found = &o;
+                    return;
+                }
+            }
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+void Engine::Log(const std::string& line) {
+    if (!settings_.loggerEnabled) return;
+    logLines_.push_back(line);
+    if (logSink) logSink(line);
+}
+
+void Engine::ReportFault(const std::string& message) {
+    faults_.push_back(message);
+    if (faultSink) {
+        faultSink(message);
+    } else {
+        std::cerr << "furrow: " << message << '\n';
+    }
+}
+
+}  // namespace furrow

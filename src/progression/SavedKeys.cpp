@@ -1,0 +1,18 @@
+#include "progression/SavedKeys.h"
+
+#include "platform/SaveStore.h"
+
+namespace furrow {
+
+MadeIntKey TractorOwnershipKey(int32_t tractorIndex) {
+    return MadeIntKey{std::string(keys::kTractorOwnershipPrefix) + std::to_string(tractorIndex)};
+}
+
+int32_t Read(const SaveStore& store, IntKey key) { return store.GetInt(key.name); }
+float Read(const SaveStore& store, FloatKey key) { return store.GetFloat(key.name); }
+std::string Read(const SaveStore& store, StringKey key) { return store.GetString(key.name); }
+void Write(SaveStore& store, IntKey key, int32_t value) { store.SetInt(key.name, value); }
+void Write(SaveStore& store, FloatKey key, float value) { store.SetFloat(key.name, value); }
+void Write(SaveStore& store, StringKey key, std::string_view value) { store.SetString(key.name, value); }
+
+}  // namespace furrow
