@@ -1,0 +1,11 @@
+#include "Recorder.h"
+
+#include "platform/Reflection.h"
+
+namespace furrow::testing {
+
+namespace {
+const ClassRegistration<Recorder> registration("Recorder", [](auto&) {});
+}  // namespace
+
+}  // namespace furrow::testing

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "TempProject.h"
+#include "platform/EventList.h"
+#include "platform/Reflection.h"
+#include "platform/SceneFile.h"
+
+namespace furrow::testing {
+namespace {
+
+// A component with one field of every kind a scene can set.
+class Sample : public Component {
+public:
+    bool flag = false;
+    int32_t count = 0;
+    float speed = 0;
+    std::string label;
+    Vector3 offset;
+    Color tint;
+    SceneObject* panel = nullptr;
+    Sample* partner = nullptr;
+    std::vector<SceneObject*> levels;
+    std::vector<float> limits;
+    EventList onDone;
+    int pressed = 0;
+    std::string lastName;
+
+    void Press() { ++pressed; }
+    void Name(std::string name) { lastName = std::move(name); }
+};
+
+const ClassRegistration<Sample> sampleClass("Sample", [](auto& c) {
+    c.Field("flag", &Sample::flag);
+    c.Field("count", &Sample::count);
+    c.Field("speed", &Sample::speed);
+    c.Field("label", &Sample::label);
+    c.Field("offset", &Sample::offset);
+    c.Field("tint", &Sample::tint);
+    c.Field("panel", &Sample::panel);
+    c.Field("partner", &Sample::partner);
+    c.Field("levels", &Sample::levels);
+    c.Field("limits", &Sample::limits);
+    c.Field("onDone", &Sample::onDone);
+    c.Operation("Press", &Sample::Press);
+    c.Operation("Name", &Sample::Name);
+});
+
+SceneLoadResult Read(const TempProject& project, const std::string& text) {
+    return ReadSceneFile(project.Write("scenes/Test.json", text), project.Dir(), AssetCatalog{});
+}
+
+TEST(SceneFile, BuildsObjectsFieldsReferencesAndEventLists) {
+    TempProject project;
+    SceneLoadResult result = Read(project, R"({"objects": [
+      {"name": "Canvas", "children": [{"name": "Panel", "active": false}]},
+      {"name": "Manager", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
+       "components": [{"class": "Sample", "flag": true, "count": 7, "speed": 2.5, "label": "hi",
+                       "offset": [1, 0, -1], "tint": [1, 0, 0], "panel": "Canvas/Panel", "partner": "Other",
+                       "levels": ["Canvas", "Canvas/#0"], "limits": [1, 2],
+                       "onDone": [{"target": "Other", "call": "Sample.Press"},
+                                  {"target": "Other", "call": "Sample.Name", "arg": "done"},
+                                  {"target": "Canvas/Panel", "call": "SceneObject.SetActive", "arg": true}]}]},
+      {"name": "Other", "components": [{"class": "Sample", "enabled": false}]}
+    ]})");
+    ASSERT_TRUE(result.faults.empty()) << result.faults.front();
+    Scene& scene = *result.scene;
+    SceneObject& manager = *scene.FindRoot("Manager");
+    Sample& sample = *manager.GetComponent<Sample>();
+    SceneObject& panel = scene.FindRoot("Canvas")->Child(0);
+    Sample& other = *scene.FindRoot("Other")->GetComponent<Sample>();
+    EXPECT_TRUE(sample.flag);
+    EXPECT_EQ(sample.count, 7);
+    EXPECT_EQ(sample.speed, 2.5f);
+    EXPECT_EQ(sample.label, "hi");
+    EXPECT_EQ(sample.offset, (Vector3{1, 0, -1}));
+    EXPECT_EQ(sample.tint, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(sample.panel, &panel);
+    EXPECT_EQ(sample.partner, &other);
+    EXPECT_EQ(sample.levels, (std::vector<SceneObject*>{scene.FindRoot("Canvas"), &panel}));
+    EXPECT_EQ(sample.limits, (std::vector<float>{1, 2}));
+    EXPECT_EQ(manager.Tag(), "Player");
+    EXPECT_NEAR(manager.GetTransform().Forward().x, 1, 1e-6);
+    EXPECT_FALSE(other.IsEnabled());
+    EXPECT_FALSE(panel.ActiveSelf());
+
+    Engine engine;
+    engine.Scenes().Activate(std::move(result.scene));
+    sample.onDone.Invoke();
+    EXPECT_EQ(other.pressed, 1);
+    EXPECT_EQ(other.lastName, "done");
+    EXPECT_TRUE(panel.ActiveInScene());
+}
+
+TEST(SceneFile, PrefabsWithOverridesAndGrids) {
+    TempProject project;
+    project.Write("scenes/prefabs/Patch.json", R"({"objects": [{"name": "Patch", "tag": "Plogh",
+        "components": [{"class": "Sample", "partner": "Patch/Marker"}],
+        "children": [{"name": "Marker", "components": [{"class": "Sample", "count": 1}]}]}]})");
+    SceneLoadResult result = Read(project, R"({"objects": [
+      {"name": "Single", "prefab": "prefabs/Patch.json", "position": [5, 0, 0],
+       "components": [{"class": "Sample", "count": 3}],
+       "overrides": {"Marker": {"active": false, "components": [{"class": "Sample", "count": 9}]}}},
+      {"name": "Field", "grid": {"prefab": "prefabs/Patch.json", "rows": 3, "columns": 4, "spacing": [1, 2]}}
+    ]})");
+    ASSERT_TRUE(result.faults.empty()) << result.faults.front();
+    SceneObject& single = *result.scene->FindRoot("Single");
+    EXPECT_EQ(single.Tag(), "Plogh");
+    EXPECT_EQ(single.GetComponent<Sample>()->count, 3);
+    EXPECT_EQ(single.GetComponent<Sample>()->partner, single.Child(0).GetComponent<Sample>());
+    EXPECT_EQ(single.Child(0).GetComponent<Sample>()->count, 9);
+    EXPECT_FALSE(single.Child(0).ActiveSelf());
+    EXPECT_EQ(single.Components().size(), 1u);
+    SceneObject& field = *result.scene->FindRoot("Field");
+    ASSERT_EQ(field.ChildCount(), 12u);
+    SceneObject& last = field.Child(11);
+    EXPECT_EQ(last.Name(), "Patch_2_3");
+    EXPECT_EQ(last.GetTransform().LocalPosition(), (Vector3{3, 0, 4}));
+    EXPECT_EQ(last.GetComponent<Sample>()->partner, last.Child(0).GetComponent<Sample>());
+}
+
+struct FaultCase {
+    const char* name;
+    const char* scene;
+    const char* fault;
+};
+
+const FaultCase kFaults[] = {
+    {"Syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+     "scenes/Test.json:2:16: syntax error while parsing object key - unexpected '}'; expected string literal"},
+    {"NotASceneDocument", R"([1, 2])", "scenes/Test.json: /: expected an object with an \"objects\" array"},
+    {"UnknownClass", R"({"objects": [{"name": "A", "components": [{"class": "Nope"}]}]})",
+     "scenes/Test.json: /objects/0/components/0/class: unknown component class \"Nope\""},
+    {"UnknownField", R"({"objects": [{"name": "A", "components": [{"class": "Sample", "sped": 1}]}]})",
+     "scenes/Test.json: /objects/0/components/0/sped: unknown field \"sped\" of class Sample (known: flag, count, speed,"},
+    {"WrongKind", R"({"objects": [{"name": "A", "components": [{"class": "Sample", "count": "seven"}]}]})",
+     "scenes/Test.json: /objects/0/components/0/count: expected an integer, found \"seven\""},
+    {"FractionForInteger", R"({"objects": [{"name": "A", "components": [{"class": "Sample", "count": 1.5}]}]})",
+     "scenes/Test.json: /objects/0/components/0/count: expected an integer, found 1.5"},
+    {"WrongArrayElement", R"({"objects": [{"name": "A", "components": [{"class": "Sample", "limits": [1, true]}]}]})",
+     "scenes/Test.json: /objects/0/components/0/limits/1: expected a number, found true"},
+    {"DanglingObject", R"({"objects": [{"name": "A", "components": [{"class": "Sample", "panel": "A/Gone"}]}]})",
+     "scenes/Test.json: /objects/0/components/0/panel: dangling reference \"A/Gone\": \"A\" has no child \"Gone\""},
+    {"ReferenceToMissingComponent",
+     R"({"objects": [{"name": "A", "components": [{"class": "Sample", "partner": "B"}]}, {"name": "B"}]})",
+     "scenes/Test.json: /objects/0/components/0/partner: object \"B\" has no Sample"},
+    {"DuplicatePath", R"({"objects": [{"name": "A", "children": [{"name": "X"}, {"name": "X"}]}]})",
+     "scenes/Test.json: /objects/0/children/1: duplicate path \"A/X\" (also at /objects/0/children/0): sibling names must differ"},
+    {"UnknownOperation",
+     R"({"objects": [{"name": "A", "components": [{"class": "Sample", "onDone": [{"target": "A", "call": "Sample.Jump"}]}]}]})",
+     "scenes/Test.json: /objects/0/components/0/onDone/0/call: class Sample has no operation \"Jump\" (known: Press, Name)"},
+    {"OperationArgumentOfWrongKind",
+     R"({"objects": [{"name": "A", "components": [{"class": "Sample", "onDone": [{"target": "A", "call": "Sample.Name", "arg": 3}]}]}]})",
+     "scenes/Test.json: /objects/0/components/0/onDone/0/arg: Sample.Name takes a string, found 3"},
+    {"EventTargetWithoutTheClass",
+     R"({"objects": [{"name": "A", "components": [{"class": "Sample", "onDone": [{"target": "B", "call": "Sample.Press"}]}]}, {"name": "B"}]})",
+     "scenes/Test.json: /objects/0/components/0/onDone/0/target: object \"B\" has no Sample"},
+    {"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})",
+     "scenes/Test.json: /objects/0/colour: unknown key (expected one of: name, tag, active,"},
+    {"MissingPrefab", R"({"objects": [{"name": "A", "prefab": "prefabs/None.json"}]})",
+     "scenes/prefabs/None.json: cannot be read (missing or not readable)"},
+    {"BadVector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+     "scenes/Test.json: /objects/0/position: expected a 3D vector [x, y, z], found [1,2]"},
+};
+
+class SceneFileFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(SceneFileFaults, AreReportedWithFilePointerAndExpectation) {
+    TempProject project;
+    SceneLoadResult result = Read(project, GetParam().scene);
+    EXPECT_EQ(result.scene, nullptr);
+    ASSERT_FALSE(result.faults.empty());
+    EXPECT_EQ(result.faults[0].substr(0, std::string(GetParam().fault).size()), GetParam().fault) << result.faults[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, SceneFileFaults, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneFile, EveryFaultIsReportedNotJustTheFirst) {
+    TempProject project;
+    SceneLoadResult result = Read(project, R"({"objects": [
+      {"name": "A", "components": [{"class": "Sample", "count": "x", "speed": "y"}]},
+      {"name": "B", "components": [{"class": "Nope"}]}]})");
+    EXPECT_EQ(result.faults.size(), 3u);
+}
+
+}  // namespace
+}  // namespace furrow::testing
