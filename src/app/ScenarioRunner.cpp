@@ -31,7 +31,8 @@ std::vector<std::string> SplitScenarioLine(const std::string& line) {
             }
             continue;
         }
-        if (ch == '#') break;
+        // "#" opens a comment at the start of a word only: "#4" inside a path names a child.
+        if (ch == '#' && !inWord) break;
         if (ch == ' ' || ch == '\t' || ch == '\r') {
             if (inWord) words.push_back(std::exchange(word, {}));
             inWord = false;

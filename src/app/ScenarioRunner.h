@@ -78,7 +78,8 @@ struct ScenarioCommandRegistration {
     }
 };
 
-// Splits one script line into words: spaces separate, "#" starts a comment,
+// Splits one script line into words: spaces separate, "#" at the start of a
+// word starts a comment,
 // double quotes hold spaces with \" and \\ escapes.
 std::vector<std::string> SplitScenarioLine(const std::string& line);
 

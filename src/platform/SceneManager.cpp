@@ -100,10 +100,11 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
     const AssetCatalog& assets = engine_.Assets();
     operation->worker_ = std::thread([raw, projectDir, &assets] {
         auto result = std::make_unique<SceneLoadResult>(ReadSceneFile(
-            raw->scene_.file, projectDir, assets, [raw](float p) { raw->progress_.store(std::min(p, 0.9f)); }));
+            raw->scene_.file, projectDir, assets, [raw](float p) { raw->progress_.store(std::min(p, 0.89f)); }));
         raw->result_ = std::move(result);
-        raw->progress_.store(0.9f);
+        // 0.9 means built: the scene waits for its activation.
         raw->built_.store(true);
+        raw->progress_.store(0.9f);
     });
     async_.push_back(operation);
     return operation;
