@@ -128,7 +128,8 @@ void Engine::RunFirstRuns() {
         std::vector<Component*> due;
         due.swap(pendingFirstRun_);
         for (Component* c : due) {
-            if (!c || c->firstRunDone_ || !c->on_) continue;
+            // Entries switched off since they were queued stay in the queue, skipped.
+            if (c->firstRunDone_ || !c->on_) continue;
             c->firstRunDone_ = true;
             AddLive(*c);
             c->OnFirstRun();
@@ -169,10 +170,8 @@ void Engine::RemoveLive(Component& component) {
     if (component.liveIndex_ >= 0) {
         live_[component.liveIndex_] = nullptr;
         component.liveIndex_ = -1;
-        liveHasHoles_ = true;
-        if (liveIterations_ == 0) CompactLive();
+        liveHasHoles_ = true;  // compacted after the next pass, so removing many costs one sweep
     }
-    std::replace(pendingFirstRun_.begin(), pendingFirstRun_.end(), &component, static_cast<Component*>(nullptr));
 }
 
 void Engine::CompactLive() {
@@ -264,6 +263,11 @@ void Engine::CarryOutDestruction() {
 }
 
 void Engine::DestroyNow(SceneObject& object) {
+    RunDestroySteps(object);
+    ParkDestroyed(object);
+}
+
+void Engine::RunDestroySteps(SceneObject& object) {
     if (object.activeInScene_) {
         object.activeSelf_ = false;
         object.PropagateActive(false);
@@ -281,6 +285,9 @@ void Engine::DestroyNow(SceneObject& object) {
             }
         }
     });
+}
+
+void Engine::ParkDestroyed(SceneObject& object) {
     // Park the object in its scene's list of destroyed objects.
     Scene* owner = nullptr;
     SceneObject& root = object.Root();

@@ -116,6 +116,8 @@ public:
     void ComponentEnabledChanged(Component& component);
     void ComponentAttached(Component& component);
     void DestroyNow(SceneObject& object);
+    // The disabled and destroyed steps of a subtree, leaving it in place.
+    void RunDestroySteps(SceneObject& object);
     void SetupComponent(Component& component);
 
 private:
@@ -130,6 +132,7 @@ private:
     void CarryOutDestruction();
     void EndFrame();
 
+    void ParkDestroyed(SceneObject& object);
     void TurnOn(Component& component);
     void TurnOff(Component& component);
     void AddLive(Component& component);

@@ -86,21 +86,19 @@ ClassRegistry& ClassRegistry::Get() {
 
 void ClassRegistry::Add(std::unique_ptr<ClassInfo> info) {
     if (Find(info->name)) throw std::logic_error("class registered twice: " + info->name);
+    byName_.emplace(info->name, info.get());
+    byType_.emplace(info->type, info.get());
     classes_.push_back(std::move(info));
 }
 
 const ClassInfo* ClassRegistry::Find(std::string_view name) const {
-    for (const auto& c : classes_) {
-        if (c->name == name) return c.get();
-    }
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const ClassInfo* ClassRegistry::Find(std::type_index type) const {
-    for (const auto& c : classes_) {
-        if (c->type == type) return c.get();
-    }
-    return nullptr;
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
 }
 
 std::vector<const ClassInfo*> ClassRegistry::All() const {

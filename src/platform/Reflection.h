@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -117,6 +118,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<ClassInfo>> classes_;
+    std::unordered_map<std::string_view, const ClassInfo*> byName_;
+    std::unordered_map<std::type_index, const ClassInfo*> byType_;
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <sstream>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -153,8 +154,9 @@ private:
         }
         static const std::vector<std::string> keys = {"name", "tag", "active", "position", "rotation", "scale",
                                                       "components", "children", "prefab", "grid", "overrides"};
+        static const std::unordered_set<std::string_view> known(keys.begin(), keys.end());
         for (const auto& [key, value] : entry.items()) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            if (!known.contains(key)) {
                 Fault(scope.file, pointer + "/" + key, "unknown key (expected one of: " + Join(keys) + ")");
             }
         }

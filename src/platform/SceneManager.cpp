@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/SceneFile.h"
 
@@ -163,9 +164,11 @@ bool SceneManager::LoadBuilt(const BuildScene& scene) {
 void SceneManager::UnloadCurrent() {
     if (!current_) return;
     for (EngineModule* module : engine_.moduleOrder_) module->SceneUnloading(*current_);
-    std::vector<SceneObject*> roots;
-    for (auto& root : current_->roots) roots.push_back(root.get());
-    for (SceneObject* root : roots) engine_.DestroyNow(*root);
+    // The whole scene goes, so nothing needs parking: run the steps only.
+    for (size_t i = 0; i < current_->roots.size(); ++i) engine_.RunDestroySteps(*current_->roots[i]);
+    // Destruction that the steps above asked for is moot now.
+    std::erase_if(engine_.toDestroy_, [](SceneObject* o) { return o->IsDestroyed(); });
+    std::erase_if(engine_.pendingFirstRun_, [](Component* c) { return c->Object().IsDestroyed(); });
     current_.reset();
 }
 
