@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
 #include "platform/Engine.h"
 #include "platform/SaveStore.h"
@@ -40,6 +41,7 @@ bool PrepareSaveDir(std::filesystem::path& dir) {
 
 int Validate(const std::vector<std::string>& files) {
     Engine engine(EngineOptions{ProjectDir(), {}, 5489u, true});
+    PrepareGame(engine);
     std::vector<std::filesystem::path> paths;
     if (files.empty()) {
         if (!engine.Scenes().ReadBuildList()) return 1;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/GameSetup.h"
 #include "app/ScenarioRunner.h"
 #include "platform/Engine.h"
 
@@ -50,6 +51,7 @@ int RunHeadless(const PlayOptions& options) {
     Connection traceLoads = engine.Scenes().sceneLoaded.Connect([&](Scene& scene, const std::string& mode) {
         if (trace) trace << stamp("scene loaded: " + scene.name + " (" + mode + ")") << "\n";
     });
+    PrepareGame(engine);
     if (!engine.Scenes().ReadBuildList()) return 1;
 
     if (options.script) {

@@ -303,6 +303,8 @@ private:
             case FieldKind::Vector2: SetProperty<Vector2>(instance, field, value, pointer, scope); break;
             case FieldKind::Vector3: SetProperty<Vector3>(instance, field, value, pointer, scope); break;
             case FieldKind::Color: SetProperty<Color>(instance, field, value, pointer, scope); break;
+            case FieldKind::AudioClip: SetProperty<const AudioClip*>(instance, field, value, pointer, scope); break;
+            case FieldKind::Picture: SetProperty<const Picture*>(instance, field, value, pointer, scope); break;
             default: Fault(scope.file, pointer, "this field is set by the game, not by scene files");
         }
     }

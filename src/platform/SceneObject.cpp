@@ -92,6 +92,7 @@ void SceneObject::SetParent(SceneObject& parent) {
     if (!parent_) throw std::logic_error("SetParent on a root object: " + name_ + " (roots belong to their scene)");
     Vector3 position = transform_.Position();
     Quaternion rotation = transform_.Rotation();
+    transform_.Changed();  // watchers of the old parents see the object leave
     std::unique_ptr<SceneObject> self = parent_->DetachChild(*this);
     self->parent_ = &parent;
     parent.children_.push_back(std::move(self));

@@ -29,17 +29,17 @@ const ClassRegistration<Transform> transformClass("Transform", [](auto& c) {
 
 void Transform::SetLocalPosition(Vector3 position) {
     localPosition_ = position;
-    ++version_;
+    Changed();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
     localRotation_ = rotation.Normalized();
-    ++version_;
+    Changed();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
     localScale_ = scale;
-    ++version_;
+    Changed();
 }
 
 Vector3 Transform::Position() const {
@@ -81,6 +81,11 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 local = Rotation().Inverse() * (world - Position());
     auto divide = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
     return {divide(local.x, scale.x), divide(local.y, scale.y), divide(local.z, scale.z)};
+}
+
+void Transform::Changed() {
+    ++version_;
+    for (SceneObject* o = &owner_; o; o = o->Parent()) ++o->GetTransform().subtreeVersion_;
 }
 
 uint64_t Transform::WorldVersion() const {

@@ -43,16 +43,24 @@ public:
     // Grows whenever this pose or a parent's changes, so a reader can tell
     // cheaply whether the world pose moved since it last looked.
     uint64_t WorldVersion() const;
+    // Grows whenever this pose or a pose anywhere below it changes, so a
+    // reader watching many objects under one parent can skip them all while
+    // nothing there moved (a parent's own moves show in WorldVersion()).
+    uint64_t SubtreeVersion() const { return subtreeVersion_; }
 
     SceneObject& Owner() const { return owner_; }
 
 private:
     friend class SceneObject;
+    // Counts a change of this pose, here and in every parent's subtree count.
+    void Changed();
+
     SceneObject& owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::One();
     uint64_t version_ = 0;
+    uint64_t subtreeVersion_ = 0;
 };
 
 }  // namespace furrow

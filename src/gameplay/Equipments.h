@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace furrow {
+
+class SceneObject;
+
+// The implement set on a player tractor: the attachable parts and the
+// markers that the driving scene's controller switches and moves.
+class Equipments : public Component {
+public:
+    static Equipments* Instance;
+
+    SceneObject* Ploughing = nullptr;
+    SceneObject* Trolly = nullptr;
+    SceneObject* VarloTrolly = nullptr;
+    SceneObject* Chracter = nullptr;  // the driver figure seated in the cab
+    SceneObject* Seeder = nullptr;
+    SceneObject* SprayTank = nullptr;
+    SceneObject* WaterTank = nullptr;
+    SceneObject* TochanModeCam = nullptr;
+    SceneObject* Com = nullptr;  // centre-of-mass marker of the body
+    SceneObject* Cutter = nullptr;
+    SceneObject* Planner = nullptr;
+    SceneObject* cam1 = nullptr;
+    SceneObject* cam2 = nullptr;
+    SceneObject* StuntPos = nullptr;
+    SceneObject* ComPos = nullptr;
+    SceneObject* WaterTanker = nullptr;
+    SceneObject* SitCamPos = nullptr;
+    std::vector<SceneObject*> LevelsProps;  // one per cargo level, in the order of the levels
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+};
+
+}  // namespace furrow

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "../platform/TempProject.h"
+#include "ads/AnalyticsLogger.h"
+#include "platform/Engine.h"
+
+namespace furrow::testing {
+namespace {
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(AnalyticsLogger, AppendsStampedEventsToTheSaveDirectory) {
+    TempProject project;
+    EngineOptions options;
+    options.saveDir = project.Dir() / "save";
+    {
+        Engine engine(options);
+        engine.Module<AnalyticsLogger>().LogEvent("MainMenu");
+    }
+    Engine engine(options);
+    AnalyticsLogger& logger = engine.Module<AnalyticsLogger>();
+    logger.LogEvent("MainMenu");
+    std::string log = Read(options.saveDir / "analytics.log");
+    const std::string line = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z\tMainMenu\n)";
+    EXPECT_TRUE(std::regex_match(log, std::regex("(" + line + "){2}"))) << log;
+    EXPECT_EQ(logger.Events(), (std::vector<std::string>{"MainMenu"}));
+}
+
+TEST(AnalyticsLogger, ALogThatCannotBeWrittenDoesNotStopTheGame) {
+    TempProject project;
+    std::filesystem::create_directories(project.Dir() / "save" / "analytics.log");  // a folder where the log should be
+    EngineOptions options;
+    options.saveDir = project.Dir() / "save";
+    Engine engine(options);
+    AnalyticsLogger& logger = engine.Module<AnalyticsLogger>();
+    logger.LogEvent("MainMenu");
+    logger.LogEvent("MainMenu");
+    EXPECT_TRUE(logger.WriteFailed());
+    EXPECT_EQ(logger.Events().size(), 2u);
+    EXPECT_TRUE(engine.Faults().empty());
+}
+
+TEST(AnalyticsLogger, NamesThatWouldBreakTheLogAreRefused) {
+    Engine engine;
+    AnalyticsLogger& logger = engine.Module<AnalyticsLogger>();
+    for (const std::string& name : {std::string(), std::string("Main\nMenu"), std::string("Tab\there"),
+                                    std::string(AnalyticsLogger::kLongestName + 1, 'x')}) {
+        logger.LogEvent(name);
+    }
+    EXPECT_TRUE(logger.Events().empty());
+    ASSERT_EQ(engine.Faults().size(), 4u);
+    EXPECT_EQ(engine.Faults()[1], "AnalyticsLogger: event not logged: the name holds a control character");
+}
+
+}  // namespace
+}  // namespace furrow::testing

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "../platform/TempProject.h"
+#include "platform/BuildSettings.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+
+namespace furrow::testing {
+namespace {
+
+struct AddressCase {
+    const char* name;
+    const char* address;
+    const char* problem;  // part of the reason, or "" when it opens
+};
+
+class WebAddress : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(WebAddress, OnlyPlainHttpAndHttpsAddressesOpen) {
+    const AddressCase& c = GetParam();
+    Engine engine;
+    engine.Settings().openedUrls = "https://before.example/";
+    Device& device = engine.Module<Device>();
+    bool opened = device.OpenUrl(c.address);
+    if (std::string(c.problem).empty()) {
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(engine.Settings().openedUrls, c.address);
+        EXPECT_TRUE(engine.LogLines().empty());
+    } else {
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(engine.Settings().openedUrls, "https://before.example/");
+        ASSERT_EQ(engine.LogLines().size(), 1u);
+        EXPECT_NE(engine.LogLines()[0].find(c.problem), std::string::npos) << engine.LogLines()[0];
+        EXPECT_TRUE(engine.LogLines()[0].starts_with("refused to open \""));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebAddress,
+    ::testing::Values(
+        AddressCase{"Https", "https://furrow.example/privacy", ""},
+        AddressCase{"HttpWithQuery", "http://store.example/details?id=furrow&hl=en#top", ""},
+        AddressCase{"UpperCaseScheme", "HTTPS://furrow.example/", ""},
+        AddressCase{"PercentEscapes", "https://furrow.example/a%20b", ""},
+        AddressCase{"File", "file:///etc/passwd", "only http and https"},
+        AddressCase{"Javascript", "javascript:alert(1)", "only http and https"},
+        AddressCase{"NoScheme", "furrow.example", "only http and https"},
+        AddressCase{"CommandSubstitution", "https://furrow.example/$(reboot)", "'$' at 23"},
+        AddressCase{"Backticks", "https://furrow.example/`id`", "'`'"},
+        AddressCase{"CommandSeparator", "https://furrow.example/;rm", "';'"},
+        AddressCase{"Pipe", "https://furrow.example/|cat", "'|'"},
+        AddressCase{"Space", "https://furrow.example/a b", "' '"},
+        AddressCase{"Newline", "https://furrow.example/\nrm", "'\\x0A'"},
+        AddressCase{"BrokenEscape", "https://furrow.example/%zz", "two hex digits"},
+        AddressCase{"NoHost", "https:///path", "no host"},
+        AddressCase{"UserName", "https://user@furrow.example/", "user name"},
+        AddressCase{"Empty", "", "empty"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Device, HeadlessFactsComeFromTheBuildSettings) {
+    TempProject project;
+    project.Write("scenes/settings.json", R"({"headlessDevice": {"systemMemoryMB": 3072, "screenRefreshRate": 90,
+                                            "reachability": "none", "mobile": true}})");
+    EngineOptions options;
+    options.projectDir = project.Dir();
+    Engine engine(options);
+    Device& device = engine.Module<Device>();
+    EXPECT_EQ(device.SystemMemoryMegabytes(), 3072);
+    EXPECT_EQ(device.ScreenRefreshRate(), 90);
+    EXPECT_EQ(device.Reachability(), NetworkReachability::NotReachable);
+    EXPECT_TRUE(device.IsMobilePlatform());
+    EXPECT_TRUE(engine.Faults().empty());
+}
+
+TEST(Device, ABadSettingIsReportedWithItsPlaceAndTheDefaultKept) {
+    TempProject project;
+    project.Write("scenes/settings.json", R"({"headlessDevice": {"systemMemoryMB": "lots", "reachability": "wifi"}})");
+    EngineOptions options;
+    options.projectDir = project.Dir();
+    Engine engine(options);
+    Device& device = engine.Module<Device>();
+    EXPECT_EQ(device.SystemMemoryMegabytes(), 4096);
+    EXPECT_EQ(device.Reachability(), NetworkReachability::LocalNetwork);
+    ASSERT_EQ(engine.Faults().size(), 2u);
+    EXPECT_EQ(engine.Faults()[0], "scenes/settings.json: /headlessDevice/systemMemoryMB: expected a number, found \"lots\"");
+    EXPECT_EQ(engine.Faults()[1],
+              "scenes/settings.json: /headlessDevice/reachability: expected none, carrier or local-network, found \"wifi\"");
+}
+
+TEST(Device, SettingsGoToTheEngineAndQuitEndsTheRun) {
+    Engine engine;
+    Device& device = engine.Module<Device>();
+    device.SetTargetFrameRate(60);
+    device.SetVSyncCount(0);
+    device.SetSleepTimeout(Device::kNeverSleep);
+    device.SetLoggerEnabled(false);
+    EXPECT_EQ(engine.Settings().targetFrameRate, 60);
+    EXPECT_EQ(engine.Settings().vSyncCount, 0);
+    EXPECT_EQ(engine.Settings().sleepTimeout, -1);
+    EXPECT_FALSE(engine.Settings().loggerEnabled);
+    device.CollectGarbage();
+    device.Quit();
+    EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST(BuildSettings, ABrokenFileIsReportedAndDefaultsApply) {
+    TempProject project;
+    project.Write("scenes/settings.json", "{\"links\": ");
+    EngineOptions options;
+    options.projectDir = project.Dir();
+    Engine engine(options);
+    BuildSettings& settings = engine.Module<BuildSettings>();
+    EXPECT_EQ(settings.String("/links/privacy", "none"), "none");
+    ASSERT_EQ(engine.Faults().size(), 1u);
+    EXPECT_TRUE(engine.Faults()[0].starts_with("scenes/settings.json: ")) << engine.Faults()[0];
+}
+
+TEST(BuildSettings, TheShippedFileHoldsTheMenuAddressesAndTheSlotTable) {
+    EngineOptions options;
+    options.projectDir = FURROW_TEST_DIR "/..";
+    Engine engine(options);
+    BuildSettings& settings = engine.Module<BuildSettings>();
+    for (const char* link : {"/links/nextGame", "/links/privacy", "/links/moreGames", "/links/rateUs"}) {
+        std::string address = settings.String(link);
+        EXPECT_EQ(WebAddressProblem(address), "") << link << ": " << address;
+    }
+    ASSERT_NE(settings.Find("/adverts/slots"), nullptr);
+    EXPECT_EQ(settings.String("/adverts/slots/1/kind"), "medium-rectangle");
+    EXPECT_TRUE(engine.Faults().empty());
+}
+
+}  // namespace
+}  // namespace furrow::testing

@@ -1,0 +1,45 @@
+#pragma once
+
+// A small scene for the presentation tests: objects are added to it, then
+// it is put in place and frames are run at a fixed rate.
+
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace furrow::testing {
+
+class Stage {
+public:
+    explicit Stage(EngineOptions options = {}, double framesPerSecond = 60) : engine(std::move(options)) {
+        engine.SetClock(std::make_unique<VirtualClock>(framesPerSecond));
+        scene_ = std::make_unique<Scene>();
+        scene_->name = "Stage";
+    }
+
+    SceneObject& Add(const std::string& name, bool active = true) {
+        scene_->roots.push_back(std::make_unique<SceneObject>(name));
+        scene_->roots.back()->SetActive(active);
+        return *scene_->roots.back();
+    }
+
+    // Puts the scene in place and runs its first frame.
+    void Start() {
+        engine.Scenes().Activate(std::move(scene_));
+        engine.RunFrame();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine.RunFrame();
+    }
+
+    Engine engine;
+
+private:
+    std::unique_ptr<Scene> scene_;
+};
+
+}  // namespace furrow::testing
