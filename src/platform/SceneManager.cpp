@@ -128,11 +128,14 @@ void SceneManager::CarryOutChanges() {
     }
     for (size_t i = 0; i < async_.size();) {
         auto operation = async_[i];
+        // Headless runs must be reproducible to the frame: they wait for the
+        // worker here, so a load always holds at 0.9 from the next frame on.
+        if (engine_.Options().headless && operation->worker_.joinable()) operation->worker_.join();
         if (!operation->built_.load() || !operation->allowSceneActivation) {
             ++i;
             continue;
         }
-        operation->worker_.join();
+        if (operation->worker_.joinable()) operation->worker_.join();
         async_.erase(async_.begin() + static_cast<long>(i));
         SceneLoadResult& result = *operation->result_;
         if (!result.scene) {

@@ -24,7 +24,8 @@ struct BuildScene {
 
 // A scene being read in the background. Progress runs from 0 to 0.9 while
 // the file is read and built, holds at 0.9 until activation is allowed, and
-// the scene replaces the current one at the start of the next frame.
+// the scene replaces the current one at the start of the next frame. In
+// headless runs the next frame waits for the reading to finish.
 class SceneLoadOperation {
 public:
     ~SceneLoadOperation();

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "progression/SavedKeys.h"
+
+namespace furrow {
+
+class AudioSource;
+class SceneObject;
+class SceneLoadOperation;
+class Slider;
+class Text;
+class VehicleController;
+struct AudioClip;
+
+// The controller of a driving scene: sets up the saved mission (mode, level,
+// tractor), runs its sound and adverts, and ends it (completion, failure,
+// pause, retry, next mission, home) with the scene change behind a loading
+// panel. Every other script of the scene reaches it through Instance.
+class ActivityManager : public Component {
+public:
+    static ActivityManager* Instance;
+
+    // Set in the scene.
+    SceneObject* ENV = nullptr;
+    Slider* SliderCultivation = nullptr;
+    const AudioClip* MainMenuMusic = nullptr;
+    const AudioClip* GamePlayMusic = nullptr;
+    AudioSource* LevelCompleteSound = nullptr;
+    AudioSource* LevelFailSound = nullptr;
+    SceneObject* VehicleCam = nullptr;
+    SceneObject* PlayerUI = nullptr;
+    SceneObject* PlayerCam = nullptr;
+    SceneObject* CompletedLevelPanel = nullptr;
+    SceneObject* FailPanel = nullptr;
+    SceneObject* InfoPanel = nullptr;
+    SceneObject* TractorPnl = nullptr;
+    SceneObject* TractorPnl1 = nullptr;
+    SceneObject* AttachPnl = nullptr;
+    SceneObject* FieldPanel = nullptr;
+    SceneObject* rewardfail = nullptr;
+    std::vector<SceneObject*> Levels;
+    std::vector<SceneObject*> LevelsCultivation;
+    std::vector<const AudioClip*> Music;
+    SceneObject* PlayerCanvas = nullptr;
+    SceneObject* Dog = nullptr;
+    SceneObject* VehicleCanvas = nullptr;
+    SceneObject* VehicleUI = nullptr;
+    SceneObject* CompleteCanvas = nullptr;
+    SceneObject* CompleteCamera = nullptr;
+    SceneObject* PlayerCharacter = nullptr;
+    VehicleController* Harvester = nullptr;
+    SceneObject* loadingPanel = nullptr;
+    Text* percentLoaded = nullptr;
+    SceneObject* loadingPanelPlayer = nullptr;
+    Text* percentLoadedPlayer = nullptr;
+    SceneObject* adsLoadingPanel = nullptr;
+    SceneObject* adsLoadingPanelPlayer = nullptr;
+    SceneObject* pausePanel = nullptr;
+    SceneObject* pausePanelPlayer = nullptr;
+    SceneObject* CargoLevels = nullptr;
+    SceneObject* CultivationLevels = nullptr;
+    SceneObject* TochanLEvels = nullptr;
+    std::vector<SceneObject*> OponnentTractor;
+    std::vector<SceneObject*> TruckPlayer;
+    SceneObject* Tochan = nullptr;
+    SceneObject* WaterFilling = nullptr;
+    SceneObject* FillerOff = nullptr;
+    SceneObject* VehicleChangeCam = nullptr;
+    SceneObject* TochanChangeCam = nullptr;
+    SceneObject* TimelineCamera = nullptr;
+    SceneObject* VehicleDrag = nullptr;
+    float SpeedMove = 0.5f;  // sky rotation per second of game time
+
+    // Set by the code.
+    SceneObject* Player = nullptr;
+    VehicleController* playerVehicle = nullptr;
+    int32_t SelectLevel = 0;
+    int32_t RandomLevelSelect = 0;
+    int32_t CurrentLevel = 0;
+    int32_t SelectLevelCultivation = 0;
+    int32_t RandomLevelSelectCultivation = 0;
+    int32_t CurrentLevelCultivation = 0;
+    int32_t randomClip = 0;
+    int32_t index = 0;  // the pulling contest's camera toggle
+    int32_t RandomLevel = 0;
+    int32_t RandomLevelCultivation = 0;
+    int32_t CurrentCoins = 0;
+
+    // Start-up and level set-up.
+    void LoadPlayer();
+    void Hide();
+    void LoadLevel();
+    void LoadLevelCultivation();
+    void LoadTochan();
+    void TochanComponentsEnable();
+    void SetQualitySettings() {}
+    void GamePlayMusicSet(const AudioClip* clip);
+    void SetSound();
+    void MusicSoundOn();
+    void MusicSoundOff();
+    void ButtonClickSoundPlay();
+    void OffTruckSound();
+    void OnTruckSound();
+    void OnStartAdd();
+    void PlayerKinematic(bool status);
+
+    // Mission outcome and navigation.
+    void CompletedLevel();
+    void CompletedLevelCultivation();
+    void FailLevel();
+    void Pause();
+    void PauseFromPlayer();
+    void Continue();
+    void ContinueFromPlayer();
+    void ReStart();
+    void ReStartFromPlayer();
+    void Home();
+    void HomeFromPlayer();
+    void Next();
+    void LoadScene(std::string SceneName);
+    void LoadScenePlayer(std::string SceneName);
+    void OpenInstersialAdd();
+    void OpenInstersialAddPlayer();
+    void GiveCoinReward() {}
+    void RewardFail();
+
+    // The loading panel's text for a load progress: clamp(p / 0.9) as a
+    // whole percentage, halves to even.
+    static std::string PercentText(float progress);
+
+protected:
+    void OnCreated() override;
+    void OnFirstRun() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+private:
+    Routine AddPanel(SceneObject* panel);
+    Routine LoadSceneAsync(std::string sceneName, Text* percent);
+    void CompleteMission(const SavedKey<int32_t>& passedKey, int32_t selectedLevel, int32_t& currentLevel);
+    // Activates the level the saved keys choose, with the random fallback
+    // after the last level of a set.
+    void ChooseLevel(const std::vector<SceneObject*>& levels, const SavedKey<int32_t>& mainSetKey,
+                     const SavedKey<int32_t>& secondSetKey, bool withProps, int32_t& selected, int32_t& randomLevel,
+                     int32_t& randomSelect);
+    void SetEngineSound(float minPitch, float maxPitch, float minVolume, float maxVolume, float idleVolume);
+    void SetMusicVolume(float volume);
+};
+
+}  // namespace furrow

@@ -1,0 +1,33 @@
+#include "mechanics/TriggerEvents.h"
+
+#include "platform/Collider.h"
+#include "platform/Reflection.h"
+#include "platform/SceneObject.h"
+
+namespace furrow {
+
+namespace {
+
+const ClassRegistration<TriggerEvents> registration("TriggerEvents", [](auto& c) {
+    c.Field("EnterEvent", &TriggerEvents::EnterEvent);
+    c.Field("ExitEvent", &TriggerEvents::ExitEvent);
+    c.Field("StayEvent", &TriggerEvents::StayEvent);
+});
+
+bool IsPlayer(const Collider& other) { return other.Object().CompareTag("Player"); }
+
+}  // namespace
+
+void TriggerEvents::OnTriggerEnter(Collider& other) {
+    if (IsPlayer(other)) EnterEvent.Invoke();
+}
+
+void TriggerEvents::OnTriggerStay(Collider& other) {
+    if (IsPlayer(other)) StayEvent.Invoke();
+}
+
+void TriggerEvents::OnTriggerLeave(Collider& other) {
+    if (IsPlayer(other)) ExitEvent.Invoke();
+}
+
+}  // namespace furrow

@@ -1,0 +1,91 @@
+// Ray, line and sphere casts against the solid colliders.
+
+#include "platform/BulletWorld.h"
+#include "platform/Collider.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsSlots.h"
+#include "platform/Rigidbody.h"
+
+namespace furrow {
+
+namespace {
+
+// The closest hit, with the compound part it struck.
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    int part = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+};
+
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    int part = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        // A collider the sphere starts in is met at once: it does not count.
+        if (result.m_hitFraction <= 0) return m_closestHitFraction;
+        part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+};
+
+RaycastHit HitOn(const btCollisionObject& object, int part, const btVector3& point, const btVector3& normal,
+                 float distance) {
+    RaycastHit hit;
+    if (ColliderSlot* slot = ColliderOfPart(object, part)) hit.collider = slot->collider;
+    if (BodySlot* body = BodyOf(object)) hit.rigidbody = body->body;
+    hit.point = FromBullet(point);
+    hit.normal = FromBullet(normal.fuzzyZero() ? normal : normal.normalized());
+    hit.distance = distance;
+    return hit;
+}
+
+}  // namespace
+
+void Physics::PrepareQuery() {
+    if (AutoSync()) {
+        SyncTransforms();
+        return;
+    }
+    // Without synchronisation poses wait for the step, but colliders added
+    // or reshaped count at once.
+    for (BodySlot* body : bodies_) {
+        if (body->shapeDirty) RebuildShape(*body);
+    }
+}
+
+std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance) {
+    Vector3 unit = direction.Normalized();
+    if (unit.Length() == 0 || !(maxDistance > 0)) return std::nullopt;
+    return Linecast(origin, origin + unit * std::min(maxDistance, kFar));
+}
+
+std::optional<RaycastHit> Physics::Linecast(Vector3 from, Vector3 to) {
+    PrepareQuery();
+    btVector3 start = ToBullet(from), end = ToBullet(to);
+    if (start == end) return std::nullopt;
+    ClosestRay ray(start, end);
+    bullet_->World().rayTest(start, end, ray);
+    if (!ray.hasHit() || !ray.m_collisionObject) return std::nullopt;
+    return HitOn(*ray.m_collisionObject, ray.part, ray.m_hitPointWorld, ray.m_hitNormalWorld,
+                 ray.m_closestHitFraction * Vector3::Distance(from, to));
+}
+
+std::optional<RaycastHit> Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance) {
+    Vector3 unit = direction.Normalized();
+    if (unit.Length() == 0 || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
+    PrepareQuery();
+    maxDistance = std::min(maxDistance, kFar);
+    btSphereShape sphere(radius);
+    btTransform from = ToBullet(origin, Quaternion{});
+    btTransform to = ToBullet(origin + unit * maxDistance, Quaternion{});
+    ClosestSweep sweep(from.getOrigin(), to.getOrigin());
+    bullet_->World().convexSweepTest(&sphere, from, to, sweep);
+    if (!sweep.hasHit() || !sweep.m_hitCollisionObject) return std::nullopt;
+    return HitOn(*sweep.m_hitCollisionObject, sweep.part, sweep.m_hitPointWorld, sweep.m_hitNormalWorld,
+                 sweep.m_closestHitFraction * maxDistance);
+}
+
+}  // namespace furrow

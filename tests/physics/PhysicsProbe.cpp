@@ -1,0 +1,13 @@
+#include "PhysicsProbe.h"
+
+#include "platform/Reflection.h"
+
+namespace furrow::testing {
+
+namespace {
+
+const ClassRegistration<PhysicsProbe> registration("PhysicsProbe", [](auto&) {});
+
+}  // namespace
+
+}  // namespace furrow::testing

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PhysicsProbe.h"
+
+namespace furrow::testing {
+namespace {
+
+enum class Kind { StaticSolid, StaticTrigger, DynamicSolid, DynamicTrigger, KinematicSolid, KinematicTrigger };
+
+bool IsTrigger(Kind k) { return k == Kind::StaticTrigger || k == Kind::DynamicTrigger || k == Kind::KinematicTrigger; }
+
+std::unique_ptr<SceneObject> Make(const std::string& name, Kind kind, Vector3 position, Log& log) {
+    auto object = ObjectAt(name, position);
+    AddBox(*object, {1, 1, 1}, IsTrigger(kind));
+    if (kind == Kind::DynamicSolid || kind == Kind::DynamicTrigger) AddBody(*object, false, false);
+    if (kind == Kind::KinematicSolid || kind == Kind::KinematicTrigger) AddBody(*object, true);
+    AddProbe(*object, log);
+    return object;
+}
+
+struct PairCase {
+    const char* name;
+    Kind a, b;
+    bool callbacks;
+};
+
+class TriggerPairs : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(TriggerPairs, MakeCallbacksOnlyWithATriggerAndABody) {
+    const PairCase& c = GetParam();
+    Engine engine;
+    Log log;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(Make("A", c.a, {0, 0, 0}, log));
+    roots.push_back(Make("B", c.b, {0.5f, 0, 0}, log));
+    ActivatePhysicsScene(engine, std::move(roots));
+    RunSteps(engine, 2);
+
+    bool aEntered = std::count(log.begin(), log.end(), "A.Enter(B)") == 1;
+    bool bEntered = std::count(log.begin(), log.end(), "B.Enter(A)") == 1;
+    bool anyTrigger = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find(".Enter(") != std::string::npos || line.find(".Stay(") != std::string::npos;
+    });
+    if (c.callbacks) {
+        EXPECT_TRUE(aEntered && bEntered) << ::testing::PrintToString(log);
+    } else {
+        EXPECT_FALSE(anyTrigger) << ::testing::PrintToString(log);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerPairs,
+    ::testing::Values(PairCase{"StaticTriggerWithDynamicBody", Kind::StaticTrigger, Kind::DynamicSolid, true},
+                      PairCase{"StaticTriggerWithKinematicBody", Kind::StaticTrigger, Kind::KinematicSolid, true},
+                      PairCase{"StaticTriggerWithBodyTrigger", Kind::StaticTrigger, Kind::DynamicTrigger, true},
+                      PairCase{"BodyTriggerWithStaticSolid", Kind::KinematicTrigger, Kind::StaticSolid, true},
+                      PairCase{"BodyTriggerWithKinematicBody", Kind::KinematicTrigger, Kind::KinematicSolid, true},
+                      PairCase{"TwoBodyTriggers", Kind::DynamicTrigger, Kind::KinematicTrigger, true},
+                      PairCase{"TwoStaticTriggers", Kind::StaticTrigger, Kind::StaticTrigger, false},
+                      PairCase{"StaticTriggerWithStaticSolid", Kind::StaticTrigger, Kind::StaticSolid, false},
+                      PairCase{"KinematicSolidOnStaticSolid", Kind::KinematicSolid, Kind::StaticSolid, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TriggerPairs, ColliderOfTheSameBodyMakesNoPair) {
+    Engine engine;
+    Log log;
+    auto body = ObjectAt("Body", {});
+    AddBody(*body, true);
+    AddBox(*body, {1, 1, 1});
+    auto& part = body->CreateChild("Part");
+    AddBox(part, {1, 1, 1}, true);
+    AddProbe(part, log);
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(std::move(body));
+    ActivatePhysicsScene(engine, std::move(roots));
+    RunSteps(engine, 2);
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+}
+
+// Faces that only touch do not enter: a 1 m box beside a 1 m patch, and
+// one that reaches 5 mm into it (less than the touch tolerance).
+TEST(TriggerPairs, TouchingFacesDoNotEnter) {
+    for (float gap : {0.0f, -0.005f}) {
+        Engine engine;
+        Log log;
+        std::vector<std::unique_ptr<SceneObject>> roots;
+        roots.push_back(Make("Patch", Kind::StaticTrigger, {0, 0, 0}, log));
+        roots.push_back(Make("Cart", Kind::KinematicSolid, {1 + gap, 0, 0}, log));
+        ActivatePhysicsScene(engine, std::move(roots));
+        RunSteps(engine, 2);
+        EXPECT_TRUE(log.empty()) << "gap " << gap << ": " << ::testing::PrintToString(log);
+    }
+}
+
+}  // namespace
+}  // namespace furrow::testing
