@@ -119,6 +119,19 @@ const ClassRegistration<ActivityManager> registration("ActivityManager", [](auto
     c.Operation("OpenInstersialAddPlayer", &A::OpenInstersialAddPlayer);
     c.Operation("GiveCoinReward", &A::GiveCoinReward);
     c.Operation("RewardFail", &A::RewardFail);
+
+    c.Check([](A& a, std::vector<std::string>& problems) {
+        if (a.TruckPlayer.size() < 6) problems.push_back("TruckPlayer needs the garage's six tractors or more");
+        for (size_t i = 0; i < a.TruckPlayer.size(); ++i) {
+            if (!a.TruckPlayer[i] || !a.TruckPlayer[i]->GetComponent<VehicleController>()) {
+                problems.push_back("TruckPlayer[" + std::to_string(i) + "] has no VehicleController");
+            }
+        }
+        if (a.OponnentTractor.size() < a.TruckPlayer.size()) {
+            problems.push_back("OponnentTractor needs one opponent for each tractor of TruckPlayer");
+        }
+        if (!a.Harvester) problems.push_back("Harvester is not set: the scene needs the harvester's VehicleController");
+    });
 });
 
 void SetActive(SceneObject* object, bool active) {

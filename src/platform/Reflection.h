@@ -100,6 +100,9 @@ struct ClassInfo {
     std::function<std::unique_ptr<Component>()> create;  // components only
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // What a scene must supply beyond well-formed values (a tractor list
+    // whose tractors all drive, say): each problem found is a scene fault.
+    std::vector<std::function<void(void* instance, std::vector<std::string>& problems)>> checks;
 
     const ClassInfo* Base() const;
     // Own fields first, then the base class's.
@@ -252,6 +255,13 @@ public:
             std::move(name), detail::ArgumentKindOf<Arg>(), [operation](void* instance, const Argument& argument) {
                 (Self(instance)->*operation)(detail::ArgumentAs<Arg>(argument));
             }});
+        return *this;
+    }
+
+    // A check of what the scene supplies, run once the scene is read whole.
+    ClassBuilder& Check(std::function<void(T&, std::vector<std::string>&)> check) {
+        info_.checks.push_back(
+            [check](void* instance, std::vector<std::string>& problems) { check(*Self(instance), problems); });
         return *this;
     }
 

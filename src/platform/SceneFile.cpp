@@ -50,6 +50,12 @@ struct PendingReference {
     void* field;
 };
 
+struct PendingCheck {
+    Scope* scope;
+    std::string pointer;
+    Component* component;
+};
+
 struct PendingCall {
     Scope* scope;
     std::string pointer;
@@ -264,7 +270,10 @@ private:
                     if (&c->Class() == info) component = c.get();
                 }
             }
-            if (!component) component = &object.AddComponent(*info);
+            if (!component) {
+                component = &object.AddComponent(*info);
+                checks_.push_back({&scope, at, component});
+            }
             for (const auto& [key, value] : entry.items()) {
                 if (key == "class") continue;
                 if (key == "enabled") {
@@ -527,6 +536,17 @@ private:
             if (pending.scope == &scope) ResolveCall(pending);
         }
         std::erase_if(calls_, [&](const PendingCall& c) { return c.scope == &scope; });
+        for (const PendingCheck& check : checks_) {
+            if (check.scope != &scope) continue;
+            for (const ClassInfo* c = &check.component->Class(); c; c = c->Base()) {
+                for (const auto& run : c->checks) {
+                    std::vector<std::string> problems;
+                    run(static_cast<void*>(check.component), problems);
+                    for (const auto& problem : problems) Fault(scope.file, check.pointer, problem);
+                }
+            }
+        }
+        std::erase_if(checks_, [&](const PendingCheck& c) { return c.scope == &scope; });
     }
 
     void ResolveCall(PendingCall& pending) {
@@ -602,6 +622,7 @@ private:
     std::vector<std::unique_ptr<Scope>> scopes_;
     std::vector<PendingReference> references_;
     std::vector<PendingCall> calls_;
+    std::vector<PendingCheck> checks_;
     std::vector<std::string> instantiating_;
 };
 
