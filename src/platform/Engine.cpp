@@ -15,33 +15,28 @@ namespace {
 // `$Engine` fields like any component's.
 class EngineStatus final : public Component {};
 
+// A shared setting shown as a field of the engine's object.
+template <class V>
+void Setting(ClassBuilder<EngineStatus>& c, std::string name, V EngineSettings::*member) {
+    c.template Property<V>(
+        std::move(name), [member](EngineStatus& s) { return s.GetEngine().Settings().*member; },
+        [member](EngineStatus& s, const V& v) { s.GetEngine().Settings().*member = v; });
+}
+
 const ClassRegistration<EngineStatus> engineStatusClass("Engine", [](auto& c) {
-    using Self = EngineStatus;
-    auto engine = [](Self& self) -> Engine& { return self.GetEngine(); };
     c.template Property<float>(
-        "timeScale", [engine](Self& s) { return engine(s).GetTime().timeScale; },
-        [engine](Self& s, const float& v) { engine(s).SetTimeScale(v); });
+        "timeScale", [](EngineStatus& s) { return s.GetEngine().GetTime().timeScale; },
+        [](EngineStatus& s, const float& v) { s.GetEngine().SetTimeScale(v); });
     c.template Property<int32_t>(
-        "frameCount", [engine](Self& s) { return static_cast<int32_t>(engine(s).GetTime().frameCount); },
-        [](Self&, const int32_t&) {});
-    auto setting = [engine](auto member) {
-        return std::pair{[engine, member](Self& s) { return engine(s).Settings().*member; },
-                         [engine, member](Self& s, const auto& v) { engine(s).Settings().*member = v; }};
-    };
-    auto [getFrameRate, setFrameRate] = setting(&EngineSettings::targetFrameRate);
-    c.template Property<int32_t>("targetFrameRate", getFrameRate, setFrameRate);
-    auto [getVSync, setVSync] = setting(&EngineSettings::vSyncCount);
-    c.template Property<int32_t>("vSyncCount", getVSync, setVSync);
-    auto [getSleep, setSleep] = setting(&EngineSettings::sleepTimeout);
-    c.template Property<int32_t>("sleepTimeout", getSleep, setSleep);
-    auto [getSky, setSky] = setting(&EngineSettings::skyRotation);
-    c.template Property<float>("skyRotation", getSky, setSky);
-    auto [getSync, setSync] = setting(&EngineSettings::autoSyncTransforms);
-    c.template Property<bool>("autoSyncTransforms", getSync, setSync);
-    auto [getLogger, setLogger] = setting(&EngineSettings::loggerEnabled);
-    c.template Property<bool>("loggerEnabled", getLogger, setLogger);
-    auto [getUrls, setUrls] = setting(&EngineSettings::openedUrls);
-    c.template Property<std::string>("openedUrls", getUrls, setUrls);
+        "frameCount", [](EngineStatus& s) { return static_cast<int32_t>(s.GetEngine().GetTime().frameCount); },
+        [](EngineStatus&, const int32_t&) {});
+    Setting(c, "targetFrameRate", &EngineSettings::targetFrameRate);
+    Setting(c, "vSyncCount", &EngineSettings::vSyncCount);
+    Setting(c, "sleepTimeout", &EngineSettings::sleepTimeout);
+    Setting(c, "skyRotation", &EngineSettings::skyRotation);
+    Setting(c, "autoSyncTransforms", &EngineSettings::autoSyncTransforms);
+    Setting(c, "loggerEnabled", &EngineSettings::loggerEnabled);
+    Setting(c, "openedUrls", &EngineSettings::openedUrls);
 });
 
 std::unique_ptr<SaveStore> OpenStore(const EngineOptions& options, Engine& engine) {
