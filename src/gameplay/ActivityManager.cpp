@@ -119,6 +119,30 @@ const ClassRegistration<ActivityManager> registration("ActivityManager", [](auto
     c.Operation("OpenInstersialAddPlayer", &A::OpenInstersialAddPlayer);
     c.Operation("GiveCoinReward", &A::GiveCoinReward);
     c.Operation("RewardFail", &A::RewardFail);
+    c.Operation("EnableTractorControl", &A::EnableTractorControl);
+    c.Operation("OkBtnTrctrPnl", &A::OkBtnTrctrPnl);
+    c.Operation("ChangeVehicleAtCamera", &A::ChangeVehicleAtCamera);
+    c.Operation("EnableTractorTrolly", &A::EnableTractorTrolly);
+    c.Operation("EnableVarloTrolly", &A::EnableVarloTrolly);
+    c.Operation("EnableTractorPloghing", &A::EnableTractorPloghing);
+    c.Operation("AttachPanel", &A::AttachPanel);
+    c.Operation("okbtnattchpnl", &A::okbtnattchpnl);
+    c.Operation("EnableSeedingScene", &A::EnableSeedingScene);
+    c.Operation("EnableWaterFillerScene", &A::EnableWaterFillerScene);
+    c.Operation("EnableSeeder", &A::EnableSeeder);
+    c.Operation("EnableSpraytank", &A::EnableSpraytank);
+    c.Operation("EnableGrassCutter", &A::EnableGrassCutter);
+    c.Operation("EnableWaterTanker", &A::EnableWaterTanker);
+    c.Operation("EnableWatertank", &A::EnableWatertank);
+    c.Operation("EnablePlanner", &A::EnablePlanner);
+    c.Operation("Ploughing", &A::Ploughing);
+    c.Operation("OnEmitting", &A::OnEmitting);
+    c.Operation("OffEmitting", &A::OffEmitting);
+    c.Operation("TractorStunt", &A::TractorStunt);
+    c.Operation("TractorNormal", &A::TractorNormal);
+    c.Operation("CambtnTochan", &A::CambtnTochan);
+    c.Operation("FinishAnim2ndmode", &A::FinishAnim2ndmode);
+    c.Operation("DrivingControlsAdvert", &A::DrivingControlsAdvert);
 
     c.Check([](A& a, std::vector<std::string>& problems) {
         if (a.TruckPlayer.size() < 6) problems.push_back("TruckPlayer needs the garage's six tractors or more");

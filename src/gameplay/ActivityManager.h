@@ -14,6 +14,7 @@ class SceneObject;
 class SceneLoadOperation;
 class Slider;
 class Text;
+class VehicleCamera;
 class VehicleController;
 struct AudioClip;
 
@@ -129,6 +130,34 @@ public:
     void GiveCoinReward() {}
     void RewardFail();
 
+    // Vehicles, implements and cameras.
+    void EnableTractorControl();
+    void OkBtnTrctrPnl();
+    void ChangeVehicleAtCamera();
+    void EnableTractorTrolly(SceneObject* Pos);
+    void EnableVarloTrolly(SceneObject* Pos);
+    void EnableTractorPloghing(SceneObject* Pos);
+    void AttachPanel();
+    void okbtnattchpnl();
+    void EnableSeedingScene(SceneObject* Pos);
+    void EnableWaterFillerScene(SceneObject* Pos);
+    void EnableSeeder();
+    void EnableSpraytank();
+    void EnableGrassCutter();
+    void EnableWaterTanker();
+    void EnableWatertank();
+    void EnablePlanner();
+    void Ploughing();
+    void OnEmitting();
+    void OffEmitting();
+    void TractorStunt();
+    void TractorNormal();
+    void CambtnTochan();
+    void FinishAnim2ndmode();
+    // The driving canvas's control switch and the dashboard's change-camera
+    // button each ask for a rewarded advert that pays nothing.
+    void DrivingControlsAdvert();
+
     // The loading panel's text for a load progress: clamp(p / 0.9) as a
     // whole percentage, halves to even.
     static std::string PercentText(float progress);
@@ -150,6 +179,16 @@ private:
                      int32_t& randomSelect);
     void SetEngineSound(float minPitch, float maxPitch, float minVolume, float maxVolume, float idleVolume);
     void SetMusicVolume(float volume);
+
+    // Vehicles, implements and cameras.
+    VehicleCamera* FollowCamera();
+    void TakePose(SceneObject* marker);
+    Routine BannerAfter(double seconds);
+    Routine AttachPanelRoutine();
+    Routine HandOverToHarvester();
+    Routine SeedingStop();
+    Routine WaterStop();
+    Routine HideDrivingButtons();
 };
 
 }  // namespace furrow

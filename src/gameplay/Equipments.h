@@ -9,7 +9,10 @@ namespace furrow {
 class SceneObject;
 
 // The implement set on a player tractor: the attachable parts and the
-// markers that the driving scene's controller switches and moves.
+// markers that the driving scene's controller switches and moves. In a
+// field area (a trigger tagged "Field") the attached implements are lowered
+// and show their working effects while the tractor moves faster than 2 km/h;
+// leaving the area raises them.
 class Equipments : public Component {
 public:
     static Equipments* Instance;
@@ -33,9 +36,17 @@ public:
     SceneObject* SitCamPos = nullptr;
     std::vector<SceneObject*> LevelsProps;  // one per cargo level, in the order of the levels
 
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerLeave(Collider& other) override;
+
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
+
+private:
+    float PlayerSpeed();
+
+    bool speedFaultReported_ = false;
 };
 
 }  // namespace furrow

@@ -1,5 +1,6 @@
 #include "platform/ContactReport.h"
 
+#include <array>
 #include <utility>
 
 #include "platform/Collider.h"
@@ -18,11 +19,19 @@ enum class Phase { Enter, Stay, Leave };
 template <class Call>
 void ForEachReceiver(SceneObject* object, Call&& call) {
     if (!object || !object->ActiveInScene()) return;
-    std::vector<Component*> receivers;
-    receivers.reserve(object->Components().size());
-    for (const auto& component : object->Components()) receivers.push_back(component.get());
-    for (Component* component : receivers) {
-        if (component->IsActiveAndEnabled()) call(*component);
+    const auto& components = object->Components();
+    constexpr size_t kInline = 16;
+    std::array<Component*, kInline> inlineSnapshot;
+    std::vector<Component*> heapSnapshot;
+    Component** snapshot = inlineSnapshot.data();
+    if (components.size() > kInline) {
+        heapSnapshot.resize(components.size());
+        snapshot = heapSnapshot.data();
+    }
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) snapshot[i] = components[i].get();
+    for (size_t i = 0; i < count; ++i) {
+        if (snapshot[i]->IsActiveAndEnabled()) call(*snapshot[i]);
     }
 }
 
@@ -69,22 +78,24 @@ void DeliverContact(const ContactReport::ContactPair& pair, Phase phase) {
 }
 
 template <class Info, class Deliver>
-void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& pendingLeaves, Deliver deliver) {
+void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& pendingLeaves,
+               std::vector<typename PairSet<Info>::Entry>& leaving, std::vector<PairKey>& staying, Deliver deliver) {
     using Entry = typename PairSet<Info>::Entry;
-    std::vector<Entry> entered, left;
-    set.EndStep(entered, left);
-    std::vector<Entry> leaves = std::exchange(pendingLeaves, {});
-    leaves.insert(leaves.end(), left.begin(), left.end());
-    for (const Entry& e : leaves) deliver(e.info, Phase::Leave);
-    for (const Entry& e : entered) {
+    set.EndStep();
+    // Leaves queued while these callbacks run wait for the next step.
+    leaving.swap(pendingLeaves);
+    pendingLeaves.clear();
+    leaving.insert(leaving.end(), set.Left().begin(), set.Left().end());
+    for (const Entry& e : leaving) deliver(e.info, Phase::Leave);
+    leaving.clear();
+    for (const Entry& e : set.Entered()) {
         if (Entry* now = set.Find(e.key)) {
             now->announced = true;
             Info info = now->info;
             deliver(info, Phase::Enter);
         }
     }
-    std::vector<PairKey> staying;
-    staying.reserve(set.Current().size());
+    staying.clear();
     for (const Entry& e : set.Current()) staying.push_back(e.key);
     for (PairKey key : staying) {
         Entry* now = set.Find(key);
@@ -113,8 +124,8 @@ void ContactReport::FoundContact(uint64_t idA, uint64_t idB, const ContactPair& 
 }
 
 void ContactReport::Dispatch() {
-    RunPhases(triggers_, triggerLeaves_, DeliverTrigger);
-    RunPhases(contacts_, contactLeaves_, DeliverContact);
+    RunPhases(triggers_, triggerLeaves_, triggerLeaving_, staying_, DeliverTrigger);
+    RunPhases(contacts_, contactLeaves_, contactLeaving_, staying_, DeliverContact);
 }
 
 void ContactReport::Forget(uint64_t id, bool silently) {

@@ -35,30 +35,34 @@ public:
     void Found(PairKey key, const Info& info) { found_.push_back({key, info}); }
 
     // Ends the step: `current` becomes what was found (the first finding of
-    // a pair wins), `entered` and `left` what changed.
-    void EndStep(std::vector<Entry>& entered, std::vector<Entry>& left) {
+    // a pair wins); Entered() and Left() say what changed.
+    void EndStep() {
+        entered_.clear();
+        left_.clear();
         std::stable_sort(found_.begin(), found_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
         found_.erase(std::unique(found_.begin(), found_.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; }),
                      found_.end());
         auto old = current_.begin();
         for (Entry& now : found_) {
             while (old != current_.end() && old->key < now.key) {
-                if (old->announced) left.push_back(*old);
+                if (old->announced) left_.push_back(*old);
                 ++old;
             }
             if (old != current_.end() && old->key == now.key) {
                 now.announced = old->announced;
                 ++old;
             } else {
-                entered.push_back(now);
+                entered_.push_back(now);
             }
         }
         for (; old != current_.end(); ++old) {
-            if (old->announced) left.push_back(*old);
+            if (old->announced) left_.push_back(*old);
         }
         current_.swap(found_);
         found_.clear();
     }
+    const std::vector<Entry>& Entered() const { return entered_; }
+    const std::vector<Entry>& Left() const { return left_; }
 
     Entry* Find(PairKey key) {
         auto it = std::lower_bound(current_.begin(), current_.end(), key,
@@ -85,8 +89,10 @@ public:
     }
 
 private:
+    // Kept between steps so a step allocates nothing once they have grown.
     std::vector<Entry> current_;  // sorted by key
     std::vector<Entry> found_;
+    std::vector<Entry> entered_, left_;
 };
 
 // The trigger and collision callbacks of one physics world.
@@ -133,8 +139,9 @@ public:
 private:
     PairSet<TriggerPair> triggers_;
     PairSet<ContactPair> contacts_;
-    std::vector<PairSet<TriggerPair>::Entry> triggerLeaves_;
-    std::vector<PairSet<ContactPair>::Entry> contactLeaves_;
+    std::vector<PairSet<TriggerPair>::Entry> triggerLeaves_, triggerLeaving_;
+    std::vector<PairSet<ContactPair>::Entry> contactLeaves_, contactLeaving_;
+    std::vector<PairKey> staying_;
 };
 
 }  // namespace furrow

@@ -12,24 +12,15 @@ namespace furrow {
 
 namespace {
 
-struct Axes {
-    Vector3 axis[3];
-};
-
-Axes AxesOf(Quaternion rotation) {
-    return {{rotation * Vector3::Right(), rotation * Vector3::Up(), rotation * Vector3::Forward()}};
-}
-
 float AxisValue(Vector3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
-
-Vector3 UnitAxis(int axis) { return axis == 0 ? Vector3::Right() : axis == 2 ? Vector3::Forward() : Vector3::Up(); }
 
 Vector3 AbsVector(Vector3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
 
 // Separating-axis test of two oriented boxes: the three face normals of
 // each and the nine edge cross products. Touching counts as apart.
 bool BoxesOverlap(const OverlapVolume& a, const OverlapVolume& b, float shrink) {
-    const Axes A = AxesOf(a.rotation), B = AxesOf(b.rotation);
+    const Vector3* A = a.axes;
+    const Vector3* B = b.axes;
     const float ea[3] = {std::max(a.geometry.halfExtents.x - shrink, 0.0f),
                          std::max(a.geometry.halfExtents.y - shrink, 0.0f),
                          std::max(a.geometry.halfExtents.z - shrink, 0.0f)};
@@ -41,12 +32,12 @@ bool BoxesOverlap(const OverlapVolume& a, const OverlapVolume& b, float shrink) 
     float r[3][3], absR[3][3];
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            r[i][j] = Vector3::Dot(A.axis[i], B.axis[j]);
+            r[i][j] = Vector3::Dot(A[i], B[j]);
             absR[i][j] = std::abs(r[i][j]) + kEpsilon;
         }
     }
     const Vector3 d = b.center - a.center;
-    const float t[3] = {Vector3::Dot(d, A.axis[0]), Vector3::Dot(d, A.axis[1]), Vector3::Dot(d, A.axis[2])};
+    const float t[3] = {Vector3::Dot(d, A[0]), Vector3::Dot(d, A[1]), Vector3::Dot(d, A[2])};
 
     for (int i = 0; i < 3; ++i) {
         float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
@@ -117,15 +108,15 @@ bool ConvexOverlap(const OverlapVolume& a, const OverlapVolume& b, float toleran
 }  // namespace
 
 OverlapVolume PlaceVolume(const ColliderGeometry& geometry, Vector3 center, Quaternion rotation) {
-    OverlapVolume volume{geometry, center, rotation, {}, {}};
+    OverlapVolume volume{geometry, center, rotation,
+                         {rotation * Vector3::Right(), rotation * Vector3::Up(), rotation * Vector3::Forward()}, {}, {}};
     Vector3 extents;
     switch (geometry.shape) {
         case ColliderShape::Box: {
-            Axes axes = AxesOf(rotation);
             for (int i = 0; i < 3; ++i) {
                 float extent = 0;
                 for (int j = 0; j < 3; ++j) {
-                    extent += std::abs(AxisValue(axes.axis[j], i)) * AxisValue(geometry.halfExtents, j);
+                    extent += std::abs(AxisValue(volume.axes[j], i)) * AxisValue(geometry.halfExtents, j);
                 }
                 (i == 0 ? extents.x : i == 1 ? extents.y : extents.z) = extent;
             }
@@ -135,7 +126,7 @@ OverlapVolume PlaceVolume(const ColliderGeometry& geometry, Vector3 center, Quat
             extents = {geometry.radius, geometry.radius, geometry.radius};
             break;
         case ColliderShape::Capsule: {
-            Vector3 along = AbsVector(rotation * UnitAxis(geometry.axis)) * geometry.halfHeight;
+            Vector3 along = AbsVector(volume.axes[geometry.axis]) * geometry.halfHeight;
             extents = along + Vector3{geometry.radius, geometry.radius, geometry.radius};
             break;
         }

@@ -12,6 +12,7 @@ struct OverlapVolume {
     ColliderGeometry geometry;
     Vector3 center;
     Quaternion rotation;
+    Vector3 axes[3];  // the rotated x, y and z axes
     Vector3 boundsMin, boundsMax;
 };
 

@@ -335,9 +335,6 @@ void Physics::ApplySettings(BodySlot& body) {
     const Rigidbody& settings = *body.body;
     btRigidBody& rigid = *body.rigid;
     bool kinematic = settings.IsKinematic();
-    int flags = rigid.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    flags = kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-    rigid.setCollisionFlags(flags);
     if (kinematic) {
         rigid.setMassProps(0, btVector3(0, 0, 0));
         rigid.setLinearVelocity(btVector3(0, 0, 0));
@@ -354,6 +351,12 @@ void Physics::ApplySettings(BodySlot& body) {
         }
         rigid.setMassProps(mass, inertia);
     }
+    // Bullet marks a body of no mass static; a kinematic one must stay
+    // moving so the world gives it the velocity of its moves.
+    int flags = (rigid.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) &
+                ~btCollisionObject::CF_STATIC_OBJECT;
+    flags = kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
     rigid.updateInertiaTensor();
     rigid.setDamping(DampingOf(settings.Drag()), DampingOf(settings.AngularDrag()));
     rigid.setFlags(settings.UseGravity() ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
@@ -414,10 +417,16 @@ void Physics::SyncBodies() {
         // Colliders moved within the body (an implement lowered, a child
         // turned) move their part of the compound.
         bool partsMoved = false;
+        std::vector<ColliderSlot*> leaving;
         for (ColliderSlot* collider : body->colliders) {
             uint64_t relative = collider->collider->GetTransform().WorldVersion() - version;
             if (relative == collider->seenVersion) continue;
             collider->seenVersion = relative;
+            // Moved to another parent, it may belong to another body now.
+            if (FindBody(collider->collider->Object()) != body) {
+                leaving.push_back(collider);
+                continue;
+            }
             collider->volume = VolumeOf(*collider->collider);
             if (collider->isTrigger) continue;
             if (!(collider->volume.geometry == collider->builtGeometry)) {
@@ -427,6 +436,10 @@ void Physics::SyncBodies() {
             btTransform child = BodyFrame(*body->body).inverse() * ToBullet(collider->volume.center, collider->volume.rotation);
             body->compound->updateChildTransform(collider->childIndex, child, true);
             partsMoved = true;
+        }
+        for (ColliderSlot* collider : leaving) {
+            Unplace(*collider);
+            Place(*collider);
         }
         if (body->shapeDirty) {
             RebuildShape(*body);

@@ -1,5 +1,7 @@
 // Ray, line and sphere casts against the solid colliders.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/BulletWorld.h"
 #include "platform/Collider.h"
 #include "platform/Physics.h"
@@ -10,11 +12,19 @@ namespace furrow {
 
 namespace {
 
+// Bullet's default ray test against a convex shape loses centimetres on a
+// field-sized box; its GJK cast is exact.
+constexpr unsigned kPreciseRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 // The closest hit, with the compound part it struck.
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    using ClosestRayResultCallback::ClosestRayResultCallback;
+    ClosestRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
+        m_flags = kPreciseRays;
+    }
     int part = -1;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        // A collider the ray starts in is met at once: it does not count.
+        if (result.m_hitFraction <= 0) return m_closestHitFraction;
         part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
     }

@@ -1,6 +1,7 @@
 #include "platform/Rigidbody.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "platform/BulletWorld.h"
 #include "platform/Engine.h"
@@ -31,6 +32,9 @@ const ClassRegistration<Rigidbody> registration("Rigidbody", [](auto& c) {
                                  [](R& r, const Vector3& v) { r.SetVelocity(v); });
     c.template Property<Vector3>("angularVelocity", [](R& r) { return r.AngularVelocity(); },
                                  [](R& r, const Vector3& v) { r.SetAngularVelocity(v); });
+    // For scene events: freezing and releasing a body, switching its gravity.
+    c.Operation("SetKinematic", &R::SetKinematic);
+    c.Operation("SetUseGravity", &R::SetUseGravity);
 });
 
 bool ValidMass(float mass) { return std::isfinite(mass) && mass > 0; }
@@ -50,8 +54,9 @@ void Rigidbody::Changed() {
 void Rigidbody::ReportInvalidMass() {
     if (ValidMass(mass_) || massReported_) return;
     massReported_ = true;
-    GetEngine().ReportFault("Rigidbody on \"" + Object().Path() + "\": mass must be above 0, found " +
-                            std::to_string(mass_) + " (1 is used)");
+    std::ostringstream text;
+    text << "Rigidbody on \"" << Object().Path() << "\": mass must be above 0, found " << mass_ << " (1 is used)";
+    GetEngine().ReportFault(text.str());
 }
 
 float Rigidbody::UsableMass() const { return ValidMass(mass_) ? mass_ : 1.0f; }

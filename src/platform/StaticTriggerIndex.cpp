@@ -1,7 +1,6 @@
 #include "platform/StaticTriggerIndex.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace furrow {
 

@@ -1,5 +1,6 @@
 #include "platform/VehicleController.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
@@ -49,17 +50,13 @@ const ClassRegistration<VehicleController> registration("VehicleController", [](
     c.Field("wheelFriction", &V::wheelFriction);
     c.Field("rollInfluence", &V::rollInfluence);
     c.Field("COM", &V::COM);
-    auto readOnly = [](auto get) { return std::pair{get, [](V&, const float&) {}}; };
-    auto [speed, noSpeed] = readOnly([](V& v) { return v.Speed(); });
-    c.template Property<float>("speed", speed, noSpeed);
-    auto [throttle, noThrottle] = readOnly([](V& v) { return v.Throttle(); });
-    c.template Property<float>("throttleInput", throttle, noThrottle);
-    auto [steer, noSteer] = readOnly([](V& v) { return v.Steer(); });
-    c.template Property<float>("steerInput", steer, noSteer);
-    auto [brake, noBrake] = readOnly([](V& v) { return v.BrakeInput(); });
-    c.template Property<float>("brakeInput", brake, noBrake);
-    auto [revs, noRevs] = readOnly([](V& v) { return v.EngineRevs(); });
-    c.template Property<float>("engineRevs", revs, noRevs);
+    // Read-only state for scripts and tests.
+    auto none = [](V&, const float&) {};
+    c.template Property<float>("speed", [](V& v) { return v.Speed(); }, none);
+    c.template Property<float>("throttleInput", [](V& v) { return v.Throttle(); }, none);
+    c.template Property<float>("steerInput", [](V& v) { return v.Steer(); }, none);
+    c.template Property<float>("brakeInput", [](V& v) { return v.BrakeInput(); }, none);
+    c.template Property<float>("engineRevs", [](V& v) { return v.EngineRevs(); }, none);
 });
 
 constexpr float kKmh = 3.6f;
@@ -83,7 +80,11 @@ public:
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct NotSelf : btCollisionWorld::ClosestRayResultCallback {
             const btCollisionObject* self;
-            NotSelf(const btVector3& a, const btVector3& b, const btCollisionObject* s) : ClosestRayResultCallback(a, b), self(s) {}
+            NotSelf(const btVector3& a, const btVector3& b, const btCollisionObject* s)
+                : ClosestRayResultCallback(a, b), self(s) {
+                // Exact on field-sized boxes, where Bullet's default test loses centimetres.
+                m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            }
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
             }
@@ -108,15 +109,22 @@ VehicleController::VehicleController() = default;
 
 VehicleController::~VehicleController() = default;
 
-float VehicleController::Speed() const {
+// Along the ground only: the raycast vehicle's springs leave the chassis a
+// step's worth of upward velocity even when it stands still.
+Vector3 VehicleController::GroundVelocity() const {
     const Rigidbody* body = Object().GetComponent<Rigidbody>();
-    return body && body->IsInWorld() ? body->Velocity().Length() * kKmh : 0.0f;
+    if (!body || !body->IsInWorld()) return {};
+    Vector3 velocity = body->Velocity();
+    Vector3 ground = GroundNormal();
+    return velocity - ground * Vector3::Dot(velocity, ground);
 }
+
+float VehicleController::Speed() const { return GroundVelocity().Length() * kKmh; }
 
 float VehicleController::ForwardSpeed() const {
     const Rigidbody* body = Object().GetComponent<Rigidbody>();
     if (!body || !body->IsInWorld()) return 0;
-    return Vector3::Dot(body->Velocity(), body->Rotation() * Vector3::Forward());
+    return Vector3::Dot(GroundVelocity(), body->Rotation() * Vector3::Forward());
 }
 
 float VehicleController::EnginePitch() const { return Lerp(minEnginePitch, maxEnginePitch, revs_); }
@@ -126,6 +134,17 @@ float VehicleController::EngineVolume() const {
 }
 
 int VehicleController::WheelCount() const { return vehicle_ ? vehicle_->getNumWheels() : 0; }
+
+Vector3 VehicleController::GroundNormal() const {
+    Vector3 sum;
+    if (vehicle_) {
+        for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+            const btWheelInfo::RaycastInfo& ray = vehicle_->getWheelInfo(i).m_raycastInfo;
+            if (ray.m_isInContact) sum += FromBullet(ray.m_contactNormalWS);
+        }
+    }
+    return sum.Normalized();
+}
 
 int VehicleController::WheelsOnGround() const {
     if (!vehicle_) return 0;
@@ -213,8 +232,14 @@ void VehicleController::OnDestroyed() { TearDown(); }
 
 void VehicleController::FollowCenterOfMass(Rigidbody& body) {
     if (COM) {
-        Vector3 local = GetTransform().InverseTransformPoint(COM->GetTransform().Position());
-        if (!(local == body.CenterOfMass())) body.SetCenterOfMass(local);
+        // A marker on the vehicle's own object is read as it is written; one
+        // further down moves the centre only by more than a tenth of a millimetre.
+        bool child = COM->Parent() == &Object();
+        Vector3 local = child ? COM->GetTransform().LocalPosition()
+                              : GetTransform().InverseTransformPoint(COM->GetTransform().Position());
+        if (child ? !(local == body.CenterOfMass()) : Vector3::Distance(local, body.CenterOfMass()) > 1e-4f) {
+            body.SetCenterOfMass(local);
+        }
     }
     if (!(body.CenterOfMass() == placedCenterOfMass_)) PlaceWheelConnections(body);
 }
@@ -243,10 +268,14 @@ void VehicleController::Drive(Rigidbody& body) {
     const float dt = Time::kFixedDeltaTime;
     Physics& physics = GetEngine().Module<Physics>();
     const float mass = body.IsKinematic() ? 0.0f : std::max(body.Mass(), 1e-3f);
-    const Vector3 forward = body.Rotation() * Vector3::Forward();
     const Vector3 gravity = physics.Gravity();
-    const float v = ForwardSpeed();
-    const bool grounded = WheelsOnGround() > 0;
+    // Forward along the ground under the wheels: a chassis pitching on its
+    // springs is no slope.
+    Vector3 forward = body.Rotation() * Vector3::Forward();
+    Vector3 ground = GroundNormal();
+    const bool grounded = ground.Length() > 0;
+    if (grounded) forward = (forward - ground * Vector3::Dot(forward, ground)).Normalized();
+    const float v = Vector3::Dot(GroundVelocity(), forward);
 
     // Bullet's wheels roll for free and the air does not push back: the
     // vehicle's own resistances, against the way it moves.
@@ -299,12 +328,9 @@ void VehicleController::Drive(Rigidbody& body) {
 
 void VehicleController::OnPhysicsStep() {
     Rigidbody* body = Object().GetComponent<Rigidbody>();
-    if (!body) {
-        ReportOnce("needs a Rigidbody on the same object");
-        return;
-    }
-    if (!body->IsInWorld()) {
+    if (!body || !body->IsInWorld()) {
         TearDown();
+        ReportOnce("needs a Rigidbody, switched on, on the same object");
         return;
     }
     if (!EnsureVehicle(*body)) return;

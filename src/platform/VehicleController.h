@@ -72,9 +72,10 @@ public:
     // The centre-of-mass marker: the body's centre of mass follows it.
     SceneObject* COM = nullptr;
 
-    // Ground speed in km/h.
+    // Speed over the ground in km/h (all of it while in the air).
     float Speed() const;
-    // Speed along the vehicle's forward axis, in m/s (negative backing up).
+    // Speed over the ground along the vehicle's forward axis, in m/s
+    // (negative backing up).
     float ForwardSpeed() const;
     float Throttle() const { return throttle_; }
     float Steer() const { return steer_; }
@@ -87,7 +88,6 @@ public:
     float SteerAngle() const { return steerAngle_; }
     int WheelCount() const;
     int WheelsOnGround() const;
-    btRaycastVehicle* DebugVehicle() const { return vehicle_.get(); }
 
 protected:
     void OnDisabled() override;
@@ -111,6 +111,9 @@ private:
     void FollowCenterOfMass(Rigidbody& body);
     void PlaceWheelConnections(const Rigidbody& body);
     void ReportOnce(const std::string& message);
+    // The mean normal of the ground under the wheels that touch it, or zero.
+    Vector3 GroundNormal() const;
+    Vector3 GroundVelocity() const;
 
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;

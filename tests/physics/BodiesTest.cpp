@@ -62,6 +62,24 @@ TEST(Bodies, SwitchingKinematicOnStopsTheBodyWhereItIs) {
     EXPECT_EQ(body.Velocity(), Vector3{});
 }
 
+// Moved by MovePosition a kinematic body carries the velocity of the move
+// (and pushes what it meets); placed by its transform it has none.
+TEST(Bodies, AKinematicMoveHasTheVelocityOfTheMove) {
+    World w;
+    SceneObject& cart = w.Add(ObjectAt("Cart", {}));
+    Rigidbody& body = AddBody(cart, true);
+    AddBox(cart, {1, 1, 1});
+    w.Start();
+    RunSteps(w.engine, 1);
+    body.MovePosition({0.1f, 0, 0});
+    RunSteps(w.engine, 1);
+    EXPECT_NEAR(body.Velocity().x, 5, 1e-3);
+    EXPECT_NEAR(cart.GetTransform().Position().x, 0.1f, 1e-6);
+    cart.GetTransform().SetPosition({5, 0, 0});
+    RunSteps(w.engine, 1);
+    EXPECT_EQ(body.Velocity(), Vector3{});
+}
+
 // A transform moved from outside takes the body along with zero velocity.
 TEST(Bodies, AMovedTransformTeleportsTheBody) {
     World w;
@@ -174,6 +192,28 @@ TEST(Bodies, AChildColliderMovedWithinTheBodyMovesItsPart) {
     EXPECT_EQ(log, Log{"Plough.Enter(Patch)"});
 }
 
+// An implement moved to another parent leaves the tractor's body, and one
+// moved onto the tractor joins it.
+TEST(Bodies, AColliderMovedToAnotherParentChangesItsBody) {
+    World w;
+    SceneObject& tractor = w.Add(ObjectAt("Tractor", {}));
+    Rigidbody& body = AddBody(tractor, true);
+    SceneObject& plough = tractor.CreateChild("Plough");
+    auto& ploughBox = AddBox(plough, {1, 1, 1});
+    SceneObject& shed = w.Add(ObjectAt("Shed", {10, 0, 0}));
+    SceneObject& trolley = shed.CreateChild("Trolley");
+    auto& trolleyBox = AddBox(trolley, {1, 1, 1});
+    w.Start();
+    RunSteps(w.engine, 1);
+    ASSERT_EQ(ploughBox.AttachedRigidbody(), &body);
+    ASSERT_EQ(trolleyBox.AttachedRigidbody(), nullptr);
+    plough.SetParent(shed);
+    trolley.SetParent(tractor);
+    RunSteps(w.engine, 1);
+    EXPECT_EQ(ploughBox.AttachedRigidbody(), nullptr);
+    EXPECT_EQ(trolleyBox.AttachedRigidbody(), &body);
+}
+
 struct FaultCase {
     const char* name;
     std::function<void(SceneObject&)> build;
@@ -200,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"CapsuleDirection", [](SceneObject& o) { o.AddComponent<CapsuleCollider>().SetDirection(3); },
                   "CapsuleCollider on \"Cart\": direction must be 0 (x), 1 (y) or 2 (z), found 3"},
         FaultCase{"ZeroMass", [](SceneObject& o) { AddBody(o, false, true, 0); },
-                  "Rigidbody on \"Cart\": mass must be above 0, found 0.000000 (1 is used)"}),
+                  "Rigidbody on \"Cart\": mass must be above 0, found 0 (1 is used)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -39,11 +39,13 @@ struct TractorWorld {
     Engine engine;
     SceneObject* tractor = nullptr;
 
-    explicit TractorWorld(Vector3 at = {}) {
+    // The field, the tractor at `at`, then any other roots.
+    explicit TractorWorld(Vector3 at = {}, std::vector<std::unique_ptr<SceneObject>> others = {}) {
         std::vector<std::unique_ptr<SceneObject>> roots;
         roots.push_back(FlatField());
         roots.push_back(MakeTractor("Tractor", at));
         tractor = roots.back().get();
+        for (auto& other : others) roots.push_back(std::move(other));
         ActivatePhysicsScene(engine, std::move(roots));
     }
     VehicleController& Vehicle() { return *tractor->GetComponent<VehicleController>(); }

@@ -1,0 +1,262 @@
+// A working volume sweeping a field of patches, as a plough works a field:
+// a 4 m x 1 m x 2 m trigger volume on a kinematic body moves at 5 m/s along
+// a serpentine over fields of 1,200, 12,000 and 120,000 static 1 m x 1 m
+// trigger patches, at 50 steps a second, counting enters and leaves.
+//
+// Reported per field: the median and 99th-percentile time of one physics
+// step, the time to put the field in place (every patch's collider taking
+// part), and how many swept patches did not get exactly one enter and one
+// leave ("miscounted", which must be 0). A second benchmark runs the same
+// sweep with every patch a collision object of a plain Bullet world, the
+// approach the field index replaces.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Reflection.h"
+#include "platform/Rigidbody.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace {
+
+using namespace furrow;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kStep = 0.02f;
+constexpr float kSpeed = 5;          // m/s
+constexpr float kSwath = 4;          // the volume's width, and the rows' spacing
+constexpr float kTurnRadius = kSwath / 2;
+constexpr int kMaxSteps = 20000;     // 400 s of work
+
+struct FieldSize {
+    int width, depth;  // patches along x and z; depth is a whole number of rows
+};
+
+FieldSize SizeFor(int patches) {
+    switch (patches) {
+        case 1200: return {30, 40};
+        case 12000: return {120, 100};
+        default: return {400, 300};
+    }
+}
+
+struct Pose {
+    Vector3 position;
+    float yaw;  // degrees; 90 heads along +x
+};
+
+// Rows along x across the whole field, each turned at both ends with a half
+// circle outside the field, so every patch is swept in exactly one row.
+class Serpentine {
+public:
+    explicit Serpentine(FieldSize field)
+        : rows_(field.depth / static_cast<int>(kSwath)), width_(static_cast<float>(field.width)) {}
+
+    float Length() const { return static_cast<float>(rows_) * (width_ + 8) + static_cast<float>(rows_ - 1) * std::numbers::pi_v<float> * kTurnRadius; }
+    // Whether the volume at this pose stands over the field rather than in a turn.
+    bool OverField(const Pose& pose) const { return pose.position.x > 0 && pose.position.x < width_; }
+
+    Pose At(float distance) const {
+        const float straight = width_ + 8;  // from 4 m before the field to 4 m past it
+        const float turn = std::numbers::pi_v<float> * kTurnRadius;
+        const float row = straight + turn;
+        int k = std::min(static_cast<int>(distance / row), rows_ - 1);
+        float along = distance - static_cast<float>(k) * row;
+        float z = kTurnRadius + kSwath * static_cast<float>(k);
+        bool east = k % 2 == 0;
+        if (along <= straight || k == rows_ - 1) {
+            float x = east ? -4 + along : width_ + 4 - along;
+            return {{x, 0.5f, z}, east ? 90.0f : 270.0f};
+        }
+        float angle = (along - straight) / kTurnRadius;  // 0 to pi around the turn's centre
+        float cx = east ? width_ + 4 : -4;
+        float side = east ? 1.0f : -1.0f;
+        Vector3 at{cx + side * kTurnRadius * std::sin(angle), 0.5f, z + kTurnRadius - kTurnRadius * std::cos(angle)};
+        float yaw = east ? 90 - angle * 180 / std::numbers::pi_v<float> : 270 - angle * 180 / std::numbers::pi_v<float>;
+        return {at, yaw};
+    }
+
+private:
+    int rows_;
+    float width_;
+};
+
+class SweepCounter final : public Component {
+public:
+    struct Counts {
+        int enters = 0, leaves = 0;
+    };
+    std::unordered_map<const Collider*, Counts> counts;
+
+    void OnTriggerEnter(Collider& other) override { ++counts[&other].enters; }
+    void OnTriggerLeave(Collider& other) override { ++counts[&other].leaves; }
+};
+
+const ClassRegistration<SweepCounter> counterClass("SweepCounter", [](auto&) {});
+
+std::unique_ptr<SceneObject> BuildField(FieldSize size) {
+    auto field = std::make_unique<SceneObject>("Field");
+    for (int z = 0; z < size.depth; ++z) {
+        for (int x = 0; x < size.width; ++x) {
+            SceneObject& patch = field->CreateChild("Patch");
+            patch.SetTag("Plogh");
+            patch.GetTransform().SetLocalPosition({static_cast<float>(x) + 0.5f, 0.05f, static_cast<float>(z) + 0.5f});
+            auto& box = patch.AddComponent<BoxCollider>();
+            box.SetSize({1, 0.1f, 1});
+            box.SetTrigger(true);
+        }
+    }
+    return field;
+}
+
+double Percentile(std::vector<double> samples, double p) {
+    if (samples.empty()) return 0;
+    size_t index = static_cast<size_t>(p * static_cast<double>(samples.size() - 1) + 0.5);
+    std::nth_element(samples.begin(), samples.begin() + static_cast<long>(index), samples.end());
+    return samples[index];
+}
+
+void BM_FieldIndexSweep(benchmark::State& state) {
+    const FieldSize size = SizeFor(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Engine engine;
+        auto scene = std::make_unique<Scene>();
+        scene->roots.push_back(BuildField(size));
+        auto plough = std::make_unique<SceneObject>("Plough");
+        plough->AddComponent<Rigidbody>().SetKinematic(true);
+        auto& volume = plough->AddComponent<BoxCollider>();
+        volume.SetSize({kSwath, 1, 2});
+        volume.SetTrigger(true);
+        SweepCounter& counter = plough->AddComponent<SweepCounter>();
+        SceneObject& ploughRef = *plough;
+        Serpentine path(size);
+        Pose start = path.At(0);
+        ploughRef.GetTransform().SetPose(start.position, Quaternion::Euler({0, start.yaw, 0}));
+        scene->roots.push_back(std::move(plough));
+
+        auto buildStart = Clock::now();
+        engine.Scenes().Activate(std::move(scene));
+        double buildMs = std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count();
+        Physics& physics = engine.Module<Physics>();
+        physics.Simulate(kStep);
+
+        // The whole path, or its first 400 s on the large field; the times
+        // are those of the steps over the field, not in the turns.
+        const int steps = std::min(kMaxSteps, static_cast<int>(path.Length() / (kSpeed * kStep)));
+        std::vector<double> stepMicros;
+        stepMicros.reserve(steps);
+        for (int i = 1; i <= steps; ++i) {
+            Pose pose = path.At(kSpeed * kStep * static_cast<float>(i));
+            ploughRef.GetTransform().SetPose(pose.position, Quaternion::Euler({0, pose.yaw, 0}));
+            auto stepStart = Clock::now();
+            physics.Simulate(kStep);
+            double micros = std::chrono::duration<double, std::micro>(Clock::now() - stepStart).count();
+            if (path.OverField(pose)) stepMicros.push_back(micros);
+        }
+        // Carry the volume off the field, so the last row's patches leave too.
+        ploughRef.GetTransform().SetPosition({-100, 0.5f, -100});
+        physics.Simulate(kStep);
+
+        int enters = 0, miscounted = 0;
+        for (const auto& [patch, c] : counter.counts) {
+            enters += c.enters;
+            miscounted += c.enters != 1 || c.leaves != 1;
+        }
+        state.counters["patches"] = static_cast<double>(physics.StaticTriggerCount());
+        state.counters["build_ms"] = buildMs;
+        state.counters["step_median_us"] = Percentile(stepMicros, 0.5);
+        state.counters["step_p99_us"] = Percentile(stepMicros, 0.99);
+        state.counters["swept"] = static_cast<double>(counter.counts.size());
+        state.counters["enters"] = enters;
+        state.counters["miscounted"] = miscounted;
+    }
+}
+// Three runs each, reported as their median, so a cold first run does not
+// speak for the field.
+BENCHMARK(BM_FieldIndexSweep)
+    ->Arg(1200)
+    ->Arg(12000)
+    ->Arg(120000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The same sweep with the patches as objects of a plain Bullet dynamics
+// world and the volume as a kinematic trigger body, pairs read from the
+// manifolds: the cost of every step follows the whole field.
+void BM_BulletWorldSweep(benchmark::State& state) {
+    const FieldSize size = SizeFor(static_cast<int>(state.range(0)));
+    const int steps = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        btDefaultCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher(&configuration);
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+        btBoxShape patchShape(btVector3(0.5f, 0.05f, 0.5f));
+        std::vector<std::unique_ptr<btCollisionObject>> patches;
+        auto buildStart = Clock::now();
+        for (int z = 0; z < size.depth; ++z) {
+            for (int x = 0; x < size.width; ++x) {
+                auto patch = std::make_unique<btCollisionObject>();
+                patch->setCollisionShape(&patchShape);
+                patch->setWorldTransform(btTransform(btQuaternion::getIdentity(),
+                                                     btVector3(static_cast<float>(x) + 0.5f, 0.05f, static_cast<float>(z) + 0.5f)));
+                patch->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                world.addCollisionObject(patch.get());
+                patches.push_back(std::move(patch));
+            }
+        }
+        double buildMs = std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count();
+        btBoxShape volumeShape(btVector3(kSwath / 2, 0.5f, 1));
+        btRigidBody volume(0, nullptr, &volumeShape);
+        volume.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        volume.setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(&volume);
+        Serpentine path(size);
+        std::vector<double> stepMicros;
+        size_t touching = 0;
+        for (int i = 0; i < steps; ++i) {
+            Pose pose = path.At(kSpeed * kStep * static_cast<float>(i));
+            btQuaternion turn(btVector3(0, 1, 0), pose.yaw * std::numbers::pi_v<float> / 180);
+            volume.setWorldTransform(btTransform(turn, btVector3(pose.position.x, pose.position.y, pose.position.z)));
+            auto stepStart = Clock::now();
+            world.stepSimulation(kStep, 0, kStep);
+            touching = 0;
+            for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+                touching += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
+            }
+            double micros = std::chrono::duration<double, std::micro>(Clock::now() - stepStart).count();
+            if (path.OverField(pose)) stepMicros.push_back(micros);
+        }
+        for (auto& patch : patches) world.removeCollisionObject(patch.get());
+        world.removeRigidBody(&volume);
+        benchmark::DoNotOptimize(touching);
+        state.counters["build_ms"] = buildMs;
+        state.counters["step_median_us"] = Percentile(stepMicros, 0.5);
+        state.counters["step_p99_us"] = Percentile(stepMicros, 0.99);
+    }
+}
+BENCHMARK(BM_BulletWorldSweep)
+    ->Args({1200, 5000})
+    ->Args({12000, 5000})
+    ->Args({120000, 500})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,155 @@
+#include "gameplay/BasicBehaviour.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gameplay/ActivityManager.h"
+#include "gameplay/Equipments.h"
+#include "gameplay/GenericBehaviour.h"
+#include "gameplay/ThirdPersonOrbitCamBasic.h"
+#include "platform/Animator.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Joystick.h"
+#include "platform/Physics.h"
+#include "platform/Reflection.h"
+#include "platform/Rigidbody.h"
+#include "platform/SceneObject.h"
+
+namespace furrow {
+
+namespace {
+
+// The parameters the driver's animator must declare.
+constexpr const char* kFloatParameters[] = {"H", "V", "Speed"};
+constexpr const char* kBoolParameters[] = {"Grounded", "Jump"};
+constexpr float kDirectionDampTime = 0.1f;
+
+void CheckDriver(BasicBehaviour& driver, std::vector<std::string>& problems) {
+    if (!driver.joystick) problems.push_back("BasicBehaviour needs its joystick");
+    if (!driver.playerCamera) {
+        problems.push_back("BasicBehaviour needs its playerCamera");
+    } else if (!driver.playerCamera->GetComponent<ThirdPersonOrbitCamBasic>()) {
+        problems.push_back("playerCamera \"" + driver.playerCamera->Name() + "\" has no ThirdPersonOrbitCamBasic");
+    }
+    SceneObject& object = driver.Object();
+    if (!object.GetComponent<Rigidbody>()) problems.push_back("the walking driver needs a Rigidbody");
+    if (!object.GetComponent<Collider>()) problems.push_back("the walking driver needs a collider");
+    auto* animator = object.GetComponent<Animator>();
+    if (!animator) {
+        problems.push_back("the walking driver needs an Animator");
+        return;
+    }
+    auto declared = [](const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const char* name : kFloatParameters) {
+        if (!declared(animator->floatParameters, name)) {
+            problems.push_back(std::string("the driver's Animator needs the float parameter \"") + name + "\"");
+        }
+    }
+    for (const char* name : kBoolParameters) {
+        if (!declared(animator->boolParameters, name)) {
+            problems.push_back(std::string("the driver's Animator needs the bool parameter \"") + name + "\"");
+        }
+    }
+}
+
+const ClassRegistration<BasicBehaviour> registration("BasicBehaviour", [](auto& c) {
+    using B = BasicBehaviour;
+    c.Field("joystick", &B::joystick);
+    c.Field("playerCamera", &B::playerCamera);
+    c.Field("turnSmoothing", &B::turnSmoothing);
+    c.Field("h", &B::h);
+    c.Field("v", &B::v);
+    c.Field("currentBehaviour", &B::currentBehaviour);
+    c.Field("defaultBehaviour", &B::defaultBehaviour);
+    c.Field("lastDirection", &B::lastDirection);
+    c.Field("colExtents", &B::colExtents);
+    c.Operation("Repositioning", &B::Repositioning);
+    c.Check(CheckDriver);
+});
+
+void SetActive(SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+void BasicBehaviour::OnCreated() {
+    anim = Object().GetComponent<Animator>();
+    camScript = playerCamera ? playerCamera->GetComponent<ThirdPersonOrbitCamBasic>() : nullptr;
+    rBody = Object().GetComponent<Rigidbody>();
+    if (auto* collider = Object().GetComponent<Collider>()) colExtents = collider->GetBounds().extents;
+}
+
+void BasicBehaviour::SubscribeBehaviour(GenericBehaviour* behaviour) { behaviours.push_back(behaviour); }
+
+void BasicBehaviour::RegisterDefaultBehaviour(int32_t behaviourCode) {
+    defaultBehaviour = behaviourCode;
+    currentBehaviour = behaviourCode;
+}
+
+void BasicBehaviour::OnFrame() {
+    h = joystick ? joystick->Horizontal() : 0;
+    v = joystick ? joystick->Vertical() : 0;
+    if (!anim) return;
+    float dt = GetEngine().GetTime().deltaTime;
+    anim->SetFloat("H", h, kDirectionDampTime, dt);
+    anim->SetFloat("V", v, kDirectionDampTime, dt);
+    anim->SetBool("Grounded", IsGrounded());
+}
+
+void BasicBehaviour::OnPhysicsStep() {
+    bool ran = false;
+    for (GenericBehaviour* behaviour : behaviours) {
+        if (behaviour->IsActiveAndEnabled() && behaviour->behaviourCode == currentBehaviour) {
+            behaviour->LocalFixedUpdate();
+            ran = true;
+        }
+    }
+    if (ran) return;
+    if (rBody) rBody->SetUseGravity(true);
+    Repositioning();
+}
+
+// A sphere as wide as the driver, dropped from above its feet to just
+// below them.
+bool BasicBehaviour::IsGrounded() {
+    float radius = colExtents.x;
+    Vector3 origin = GetTransform().Position() + Vector3::Up() * (2 * radius);
+    return GetEngine().Module<Physics>().SphereCast(origin, radius, -Vector3::Up(), radius + 0.2f).has_value();
+}
+
+void BasicBehaviour::Repositioning() {
+    if (!rBody || Vector3::Dot(lastDirection, lastDirection) < 1e-10f) return;
+    lastDirection.y = 0;
+    Quaternion facing = Quaternion::LookRotation(lastDirection, Vector3::Up());
+    rBody->MoveRotation(Quaternion::Slerp(rBody->Rotation(), facing, turnSmoothing));
+}
+
+void BasicBehaviour::OnTriggerEnter(Collider& other) {
+    if (other.Object().CompareTag("Sittractor")) Board(other.Object());
+}
+
+// The view moves into the cab and the driver figure takes the seat; the
+// trigger goes, so that this happens once.
+void BasicBehaviour::Board(SceneObject& seatTrigger) {
+    ActivityManager* manager = ActivityManager::Instance;
+    if (!manager) return;
+    if (manager->PlayerCam) {
+        if (auto* orbit = manager->PlayerCam->GetComponent<ThirdPersonOrbitCamBasic>()) orbit->SetEnabled(false);
+    }
+    SetActive(manager->PlayerUI, false);
+    SetActive(manager->PlayerCharacter, false);
+    Equipments* set = Equipments::Instance;
+    if (manager->PlayerCam && set && set->SitCamPos) {
+        Transform& view = manager->PlayerCam->GetTransform();
+        view.SetPosition(set->SitCamPos->GetTransform().Position());
+        view.SetRotation(set->SitCamPos->GetTransform().Rotation());
+    }
+    if (set) SetActive(set->Chracter, true);
+    seatTrigger.SetActive(false);
+}
+
+}  // namespace furrow

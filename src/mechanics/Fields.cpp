@@ -1,0 +1,236 @@
+#include "mechanics/Fields.h"
+
+#include <string>
+#include <string_view>
+
+#include "gameplay/ActivityManager.h"
+#include "mechanics/FieldsObj.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+#include "platform/Renderers.h"
+#include "platform/Rigidbody.h"
+#include "platform/SceneObject.h"
+#include "platform/Slider.h"
+#include "platform/VehicleController.h"
+
+namespace furrow {
+
+// How a patch (or a whole field) looks once worked.
+enum class Look {
+    None,
+    Ploughed,  // child 1 shown, then child 0 hidden
+    Levelled,  // child 0 hidden
+    Shown,     // its own mesh renderer on
+    Hidden,    // its own mesh renderer off
+    Cut,       // child 0 shown with its renderer on, child 1's renderer off
+};
+
+// One kind of field work, named by the tag its patches carry until worked.
+struct PatchKind {
+    std::string_view tag;
+    Look look;
+    bool trails;  // the track lines start drawing
+    bool counted;
+    float sliderMax;
+    int32_t completeAt;
+    Look fieldLook;  // what every whole field of the level turns to at completion
+    bool harvester;  // completion freezes the harvester instead of the tractor
+};
+
+namespace {
+
+const ClassRegistration<Fields> registration("Fields", [](auto& c) {
+    c.Field("counnt", &Fields::counnt);
+    c.Field("trailLine", &Fields::trailLine);
+    c.Field("CompleteParticle", &Fields::CompleteParticle);
+    c.Field("ParticleSound", &Fields::ParticleSound);
+    c.Operation("OnEmitting", &Fields::OnEmitting);
+    c.Operation("OffEmitting", &Fields::OffEmitting);
+    c.Operation("CompleteLevel", &Fields::CompleteLevel);
+    c.Check([](Fields& fields, std::vector<std::string>& problems) {
+        auto* box = fields.Object().GetComponent<BoxCollider>();
+        if (!box || !box->IsTrigger()) problems.push_back("Fields needs a trigger BoxCollider on its own object");
+    });
+});
+
+// The completion counts lie a little below the slider maxima: the player
+// need not touch every patch.
+constexpr PatchKind kKinds[] = {
+    {"Plogh", Look::Ploughed, true, true, 1200, 1198, Look::Ploughed, false},
+    {"Plain", Look::Levelled, true, true, 1200, 1198, Look::Levelled, false},
+    {"Seeding", Look::Shown, false, true, 420, 410, Look::Shown, false},
+    {"SmallGrass", Look::Hidden, false, true, 420, 410, Look::None, false},
+    {"BigGrass", Look::Shown, false, false, 0, 0, Look::None, false},
+    {"GrassWheat", Look::Hidden, false, true, 220, 210, Look::None, false},
+    {"Wheat", Look::Shown, false, false, 0, 0, Look::None, false},
+    {"RemoveWheat", Look::Hidden, false, true, 220, 210, Look::None, true},
+    {"GrassCutter", Look::Cut, false, true, 500, 480, Look::Cut, false},
+};
+
+constexpr double kCompletionDelay = 6;
+
+void SetActive(SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+// Applies a look; a patch or field without the part its look needs is a
+// scene fault, reported with the object and what it lacks.
+void ApplyLook(SceneObject& target, Look look, std::string_view kind) {
+    auto fault = [&](const std::string& lacking) {
+        if (Engine* engine = target.GetEngine()) {
+            engine->ReportFault("\"" + target.Path() + "\" (worked as " + std::string(kind) + ") has no " + lacking);
+        }
+    };
+    auto child = [&](size_t index) -> SceneObject* {
+        if (index < target.ChildCount()) return &target.Child(index);
+        fault("child " + std::to_string(index));
+        return nullptr;
+    };
+    auto showRenderer = [&](SceneObject* object, bool shown) {
+        if (!object) return;
+        if (auto* renderer = object->GetComponent<MeshRenderer>()) {
+            renderer->SetEnabled(shown);
+        } else if (Engine* engine = target.GetEngine()) {
+            engine->ReportFault("\"" + object->Path() + "\" (worked as " + std::string(kind) + ") has no MeshRenderer");
+        }
+    };
+    switch (look) {
+        case Look::None:
+            break;
+        case Look::Ploughed:
+            if (SceneObject* ploughed = child(1)) ploughed->SetActive(true);
+            if (SceneObject* unworked = child(0)) unworked->SetActive(false);
+            break;
+        case Look::Levelled:
+            if (SceneObject* unlevelled = child(0)) unlevelled->SetActive(false);
+            break;
+        case Look::Shown:
+            showRenderer(&target, true);
+            break;
+        case Look::Hidden:
+            showRenderer(&target, false);
+            break;
+        case Look::Cut:
+            if (SceneObject* cut = child(0)) {
+                cut->SetActive(true);
+                showRenderer(cut, true);
+            }
+            if (target.ChildCount() > 1) {
+                showRenderer(&target.Child(1), false);
+            } else {
+                fault("child 1");
+            }
+            break;
+    }
+}
+
+const PatchKind* KindOf(const SceneObject& patch) {
+    for (const PatchKind& kind : kKinds) {
+        if (patch.CompareTag(kind.tag)) return &kind;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Fields* Fields::Instance = nullptr;
+
+void Fields::OnCreated() { Instance = this; }
+
+void Fields::OnDestroyed() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Fields::OnTriggerEnter(Collider& other) {
+    SceneObject& patch = other.Object();
+    if (const PatchKind* kind = KindOf(patch)) Work(patch, *kind);
+}
+
+void Fields::Work(SceneObject& patch, const PatchKind& kind) {
+    if (kind.trails) TrailsOn();
+    // The tag goes first, so even a patch with a broken look is worked once.
+    patch.SetTag("Untagged");
+    ApplyLook(patch, kind.look, kind.tag);
+    if (kind.counted) Count(kind);
+}
+
+void Fields::Count(const PatchKind& kind) {
+    ++counnt;
+    ActivityManager* manager = ActivityManager::Instance;
+    if (manager && manager->SliderCultivation) {
+        manager->SliderCultivation->SetMaxValue(kind.sliderMax);
+        manager->SliderCultivation->SetValue(static_cast<float>(counnt));
+    }
+    if (counnt < kind.completeAt) return;
+    if (kind.fieldLook != Look::None) {
+        if (FieldsObj* level = FieldsObj::Instance) {
+            for (SceneObject* field : level->AllField) {
+                if (field) ApplyLook(*field, kind.fieldLook, kind.tag);
+            }
+        } else {
+            GetEngine().ReportFault("Fields on \"" + Object().Path() +
+                                    "\": the level has no FieldsObj, so no field can take its finished look");
+        }
+    }
+    Complete(kind.harvester);
+}
+
+void Fields::Complete(bool harvester) {
+    if (auto* volume = Object().GetComponent<BoxCollider>()) volume->SetEnabled(false);
+    SetActive(CompleteParticle, true);
+    if (ParticleSound) ParticleSound->Play();
+    StartRoutine(ClickDisable());
+    if (ActivityManager* manager = ActivityManager::Instance) {
+        if (harvester && manager->Harvester) {
+            if (auto* body = manager->Harvester->Object().GetComponent<Rigidbody>()) body->SetKinematic(true);
+        }
+        if (manager->VehicleCam) {
+            if (auto* animator = manager->VehicleCam->GetComponent<Animator>()) animator->SetEnabled(true);
+        }
+        SetActive(manager->VehicleUI, false);
+        if (!harvester) manager->PlayerKinematic(true);
+    } else {
+        GetEngine().ReportFault("Fields on \"" + Object().Path() + "\" completed with no ActivityManager in the scene");
+    }
+    ScheduleCall("CompleteLevel", kCompletionDelay);
+}
+
+Routine Fields::ClickDisable() {
+    SceneObject* buttons = nullptr;
+    ActivityManager* manager = ActivityManager::Instance;
+    if (manager && manager->VehicleCanvas && manager->VehicleCanvas->ChildCount() > 0) {
+        buttons = &manager->VehicleCanvas->Child(0);
+    }
+    SetActive(buttons, false);
+    co_await Wait(kCompletionDelay);
+    SetActive(buttons, true);
+}
+
+void Fields::TrailsOn() {
+    for (TrailRenderer* trail : trailLine) {
+        if (!trail) continue;
+        trail->SetEnabled(true);
+        trail->emitting = true;
+    }
+}
+
+void Fields::OnEmitting() {
+    for (TrailRenderer* trail : trailLine) {
+        if (trail) trail->emitting = true;
+    }
+}
+
+void Fields::OffEmitting() {
+    for (TrailRenderer* trail : trailLine) {
+        if (trail) trail->emitting = false;
+    }
+}
+
+void Fields::CompleteLevel() {
+    if (ActivityManager* manager = ActivityManager::Instance) manager->CompletedLevelCultivation();
+}
+
+}  // namespace furrow

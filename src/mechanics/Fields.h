@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace furrow {
+
+class AudioSource;
+class SceneObject;
+class TrailRenderer;
+struct PatchKind;
+
+// The working volume of an implement or the harvester: every field patch
+// that enters it is worked once (its look changes and its tag becomes
+// "Untagged") and, for the counted kinds, counted. At the kind's count the
+// whole field takes its finished look, the vehicle stops, and the mission
+// is reported complete 6 seconds later.
+//
+// The object carries the trigger BoxCollider that receives the patches.
+class Fields : public Component {
+public:
+    static Fields* Instance;
+
+    int32_t counnt = 0;
+    std::vector<TrailRenderer*> trailLine;
+    SceneObject* CompleteParticle = nullptr;
+    AudioSource* ParticleSound = nullptr;
+
+    // Hides the driving canvas's buttons for 6 seconds of game time.
+    Routine ClickDisable();
+    void OnEmitting();
+    void OffEmitting();
+    void CompleteLevel();
+
+    void OnTriggerEnter(Collider& other) override;
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+private:
+    void Work(SceneObject& patch, const PatchKind& kind);
+    void Count(const PatchKind& kind);
+    void Complete(bool harvester);
+    void TrailsOn();
+};
+
+}  // namespace furrow

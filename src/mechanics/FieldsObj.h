@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace furrow {
+
+class SceneObject;
+
+// The whole fields of a level, which switch to their finished look when
+// the level's field work completes.
+class FieldsObj : public Component {
+public:
+    static FieldsObj* Instance;
+
+    std::vector<SceneObject*> AllField;
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+};
+
+}  // namespace furrow

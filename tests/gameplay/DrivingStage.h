@@ -1,0 +1,204 @@
+#pragma once
+
+// A driving scene built in code, with what the vehicles, implements and
+// field work touch: the controller with its panels, a tractor on flat
+// ground carrying its implement set (laid out as the tractor prefab lays
+// it out), the harvester, the follow camera and the driving canvas. Tests
+// add their own objects before Start().
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../physics/TractorFixture.h"
+#include "gameplay/ActivityManager.h"
+#include "gameplay/Equipments.h"
+#include "platform/Animator.h"
+#include "platform/AudioListener.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Slider.h"
+#include "platform/VehicleCamera.h"
+
+namespace furrow::testing {
+
+// An implement of the set: its field, its number of children and the
+// animator states its poses play (raised first).
+struct ImplementLayout {
+    std::string name;
+    SceneObject* Equipments::*field;
+    size_t children;
+    std::vector<std::string> states;
+};
+
+inline const std::vector<ImplementLayout>& Implements() {
+    static const std::vector<ImplementLayout> layouts = {
+        {"Ploughing", &Equipments::Ploughing, 7, {"DiggerUp", "DiggerDown"}},
+        {"Cutter", &Equipments::Cutter, 7, {}},
+        {"Seeder", &Equipments::Seeder, 2, {"SeederUp", "SeederDown"}},
+        {"WaterTank", &Equipments::WaterTank, 1, {"SprayClose", "SprayOpen"}},
+        {"SprayTank", &Equipments::SprayTank, 1, {"MachineUp", "MachineDown"}},
+        {"WaterTanker", &Equipments::WaterTanker, 1, {}},
+        {"Planner", &Equipments::Planner, 6, {"PlannerUp", "PlannerDown"}},
+    };
+    return layouts;
+}
+
+class DrivingStage {
+public:
+    explicit DrivingStage(Vector3 tractorAt = {0, 0.05f, 0}) {
+        engine.SetClock(std::make_unique<VirtualClock>(60));
+        scene_ = std::make_unique<Scene>();
+        scene_->name = "Driving";
+        scene_->roots.push_back(FlatField());
+
+        tractor = &Root(MakeTractor("Tractor", tractorAt));
+        tractor->SetTag("Player");
+        tractor->SetActive(false);  // the controller activates the saved tractor
+        BuildImplementSet();
+        harvester = &Root(MakeTractor("Harvester", {30, 0.05f, 0}));
+        harvester->SetTag("Player");
+
+        vehicleCam = &Add("VehicleCam");
+        auto& camAnimator = vehicleCam->AddComponent<Animator>();
+        camAnimator.states = {"Finish"};
+        camAnimator.SetEnabled(false);
+        followCamera = &vehicleCam->AddComponent<VehicleCamera>();
+        SceneObject& view = vehicleCam->CreateChild("Pivot").CreateChild("DrivingCamera");
+        view.AddComponent<Camera>().SetEnabled(false);
+        view.AddComponent<AudioListener>().SetEnabled(false);
+        vehicleUI = &Add("VehicleUI");
+        slider = &vehicleUI->CreateChild("Progress").AddComponent<Slider>();
+        vehicleCanvas = &Add("VehicleCanvas");
+        drivingButtons = &vehicleCanvas->CreateChild("DrivingButtons");
+        completeCanvas = &Add("CompleteCanvas");
+        completeCanvas->SetActive(false);
+        completedLevelPanel = &completeCanvas->CreateChild("CompletedLevelPanel");
+        completedLevelPanel->SetActive(false);
+
+        playerCharacter = &Add("PlayerCharacter");
+        playerCam = &Add("PlayerCam");
+        playerCanvas = &Add("PlayerCanvas");
+        tractorPnl = &Hidden(*playerCanvas, "TractorPnl");
+        tractorPnl1 = &Hidden(*playerCanvas, "TractorPnl1");
+        SceneObject& panels = Add("Panels");
+        attachPnl = &Hidden(panels, "AttachPnl");
+        rewardfail = &Hidden(panels, "rewardfail");
+        SceneObject& env = Add("ENV");
+        waterFilling = &Hidden(env, "WaterFilling");
+        fillerOff = &env.CreateChild("FillerOff");
+
+        SceneObject& controller = Add("GameController");
+        manager = &controller.AddComponent<ActivityManager>();
+        manager->TruckPlayer = {tractor};
+        manager->Harvester = harvester->GetComponent<VehicleController>();
+        manager->SliderCultivation = slider;
+        manager->VehicleCam = vehicleCam;
+        manager->VehicleUI = vehicleUI;
+        manager->VehicleCanvas = vehicleCanvas;
+        manager->CompleteCanvas = completeCanvas;
+        manager->CompletedLevelPanel = completedLevelPanel;
+        manager->PlayerCharacter = playerCharacter;
+        manager->PlayerCam = playerCam;
+        manager->PlayerCanvas = playerCanvas;
+        manager->TractorPnl = tractorPnl;
+        manager->TractorPnl1 = tractorPnl1;
+        manager->AttachPnl = attachPnl;
+        manager->rewardfail = rewardfail;
+        manager->WaterFilling = waterFilling;
+        manager->FillerOff = fillerOff;
+    }
+
+    SceneObject& Add(const std::string& name) { return Root(std::make_unique<SceneObject>(name)); }
+    SceneObject& Root(std::unique_ptr<SceneObject> object) {
+        scene_->roots.push_back(std::move(object));
+        return *scene_->roots.back();
+    }
+
+    // Puts the scene in place and runs its first frame.
+    void Start() {
+        engine.Scenes().Activate(std::move(scene_));
+        engine.RunFrame();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine.RunFrame();
+    }
+    // Runs frames until `seconds` more of game time have passed.
+    void Seconds(double seconds) {
+        double until = engine.GetTime().time + seconds - 1e-9;
+        while (engine.GetTime().time < until) engine.RunFrame();
+    }
+
+    SceneObject& Implement(const std::string& name) {
+        for (const ImplementLayout& layout : Implements()) {
+            if (layout.name == name) return *(set->*layout.field);
+        }
+        throw std::logic_error("no implement " + name);
+    }
+    Rigidbody& TractorBody() { return *tractor->GetComponent<Rigidbody>(); }
+
+    Engine engine;
+    ActivityManager* manager = nullptr;
+    SceneObject* tractor = nullptr;
+    Equipments* set = nullptr;
+    SceneObject* harvester = nullptr;
+    SceneObject* vehicleCam = nullptr;
+    VehicleCamera* followCamera = nullptr;
+    SceneObject* vehicleUI = nullptr;
+    Slider* slider = nullptr;
+    SceneObject* vehicleCanvas = nullptr;
+    SceneObject* drivingButtons = nullptr;
+    SceneObject* completeCanvas = nullptr;
+    SceneObject* completedLevelPanel = nullptr;
+    SceneObject* playerCharacter = nullptr;
+    SceneObject* playerCam = nullptr;
+    SceneObject* playerCanvas = nullptr;
+    SceneObject* tractorPnl = nullptr;
+    SceneObject* tractorPnl1 = nullptr;
+    SceneObject* attachPnl = nullptr;
+    SceneObject* rewardfail = nullptr;
+    SceneObject* waterFilling = nullptr;
+    SceneObject* fillerOff = nullptr;
+
+private:
+    static SceneObject& Hidden(SceneObject& parent, const std::string& name) {
+        SceneObject& child = parent.CreateChild(name);
+        child.SetActive(false);
+        return child;
+    }
+
+    // Every implement detached, with a working volume switched off; the
+    // markers and the driver figure of the set.
+    void BuildImplementSet() {
+        set = &tractor->AddComponent<Equipments>();
+        for (const ImplementLayout& layout : Implements()) {
+            SceneObject& implement = Hidden(*tractor, layout.name);
+            implement.GetTransform().SetLocalPosition({0, 0.5f, -3});
+            for (size_t i = 0; i < layout.children; ++i) implement.CreateChild("Child " + std::to_string(i));
+            if (!layout.states.empty()) implement.AddComponent<Animator>().states = layout.states;
+            AddBox(implement, {3, 1, 1.5f}, true).SetEnabled(false);
+            set->*layout.field = &implement;
+        }
+        set->Trolly = &Hidden(*tractor, "Trolly");
+        set->VarloTrolly = &Hidden(*tractor, "VarloTrolly");
+        set->Chracter = &Hidden(*tractor, "Chracter");
+        set->Com = &tractor->CreateChild("Com");
+        set->Com->GetTransform().SetLocalPosition({0, 0.7f, 0.1f});
+        set->ComPos = &tractor->CreateChild("ComPos");
+        set->ComPos->GetTransform().SetLocalPosition({0, 0.7f, 0.1f});
+        set->StuntPos = &tractor->CreateChild("StuntPos");
+        set->StuntPos->GetTransform().SetLocalPosition({0, 0.5f, -1.4f});
+        SceneObject& tochan = tractor->CreateChild("TochanModeCam");
+        set->cam1 = &tochan.CreateChild("cam1");
+        set->cam2 = &Hidden(tochan, "cam2");
+        set->SitCamPos = &tractor->CreateChild("SitCamPos");
+        set->SitCamPos->GetTransform().SetLocalPosition({0, 2.3f, -0.2f});
+    }
+
+    std::unique_ptr<Scene> scene_;
+};
+
+}  // namespace furrow::testing

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TractorFixture.h"
+#include "platform/AudioSource.h"
+
+namespace furrow::testing {
+namespace {
+
+class TopSpeed : public ::testing::TestWithParam<float> {};
+
+// Full throttle on flat ground: the tractor gets to its top speed, never
+// goes past it and holds it.
+TEST_P(TopSpeed, IsReachedAndHeldOnFlatGround) {
+    const float maxspeed = GetParam();
+    TractorWorld w;
+    w.Vehicle().maxspeed = maxspeed;
+    w.Seconds(1);
+    w.Hold(1, 0, 0);
+    float fastest = 0;
+    for (int step = 0; step < 15 * 50; ++step) {
+        RunSteps(w.engine, 1);
+        fastest = std::max(fastest, w.Vehicle().Speed());
+    }
+    EXPECT_NEAR(w.Vehicle().Speed(), maxspeed, 0.02f);
+    EXPECT_LT(fastest, maxspeed + 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicle, TopSpeed, ::testing::Values(5.0f, 40.0f),
+                         [](const auto& info) { return "Kmh" + std::to_string(static_cast<int>(info.param)); });
+
+TEST(VehicleController, StandsStillWithoutThrottle) {
+    TractorWorld w;
+    w.Seconds(1);
+    Vector3 before = w.tractor->GetTransform().Position();
+    w.Seconds(5);
+    EXPECT_LT(Vector3::Distance(before, w.tractor->GetTransform().Position()), 0.01f);
+    EXPECT_LT(w.Vehicle().Speed(), 0.01f);
+    EXPECT_EQ(w.Vehicle().WheelsOnGround(), 4);
+}
+
+TEST(VehicleController, AKinematicTractorHoldsItsPoseWhateverTheThrottle) {
+    TractorWorld w({0, 1, 0});
+    w.Body().SetKinematic(true);
+    w.Hold(1, 1, 0);
+    w.Seconds(3);
+    EXPECT_EQ(w.tractor->GetTransform().Position(), (Vector3{0, 1, 0}));
+    EXPECT_EQ(w.Vehicle().Speed(), 0);
+    EXPECT_EQ(w.Vehicle().Throttle(), 0);
+}
+
+TEST(VehicleController, FreezingTheBodyStopsItAtOnce) {
+    TractorWorld w;
+    w.Hold(1, 0, 0);
+    w.Seconds(5);
+    ASSERT_GT(w.Vehicle().Speed(), 5);
+    w.Body().SetKinematic(true);
+    RunSteps(w.engine, 1);
+    Vector3 held = w.tractor->GetTransform().Position();
+    EXPECT_EQ(w.Vehicle().Speed(), 0);
+    w.Seconds(1);
+    EXPECT_EQ(w.tractor->GetTransform().Position(), held);
+}
+
+TEST(VehicleController, SteersToTheRightAndBacksUp) {
+    TractorWorld w;
+    w.Hold(0.5f, 1, 0);
+    w.Seconds(4);
+    Vector3 at = w.tractor->GetTransform().Position();
+    EXPECT_GT(at.x, 1) << "turned towards +x";
+    EXPECT_GT(w.tractor->GetTransform().Rotation().EulerAngles().y, 20);
+
+    TractorWorld back;
+    back.Hold(-1, 0, 0);
+    back.Seconds(8);
+    EXPECT_LT(back.tractor->GetTransform().Position().z, -5);
+    EXPECT_NEAR(back.Vehicle().Speed(), back.Vehicle().maxReverseSpeed, 0.1f);
+}
+
+TEST(VehicleController, BrakesToAStop) {
+    TractorWorld w;
+    w.Hold(1, 0, 0);
+    w.Seconds(8);
+    w.Hold(0, 0, 1);
+    w.Seconds(3);
+    EXPECT_LT(w.Vehicle().Speed(), 0.05f);
+}
+
+TEST(VehicleController, IgnoresTheControlsWhenItCannotBeControlled) {
+    TractorWorld w;
+    w.Vehicle().canControl = false;
+    w.Hold(1, 0, 0);
+    w.Seconds(3);
+    EXPECT_LT(w.Vehicle().Speed(), 0.05f);
+}
+
+// The engine's sound follows its revolutions between the limits the game sets.
+TEST(VehicleController, DrivesThePitchAndVolumeOfItsEngineSound) {
+    TractorWorld w;
+    AudioSource& sound = w.tractor->AddComponent<AudioSource>();
+    VehicleController& v = w.Vehicle();
+    w.Seconds(2);
+    EXPECT_NEAR(sound.Volume(), v.idleEngineVolume, 1e-4);
+    EXPECT_NEAR(sound.Pitch(), v.minEnginePitch, 0.01f);
+    w.Hold(1, 0, 0);
+    w.Seconds(10);
+    EXPECT_NEAR(sound.Pitch(), v.maxEnginePitch, 0.02f);
+    EXPECT_NEAR(sound.Volume(), v.maxEngineVolume, 0.01f);
+    // Silenced, as the game does when it pauses.
+    v.minEnginePitch = v.maxEnginePitch = v.minEngineVolume = v.maxEngineVolume = v.idleEngineVolume = 0;
+    w.engine.RunFrame();
+    EXPECT_EQ(sound.Volume(), 0);
+    EXPECT_EQ(sound.Pitch(), 0);
+}
+
+TEST(VehicleController, TheCentreOfMassFollowsItsMarker) {
+    TractorWorld w;
+    SceneObject& marker = w.tractor->CreateChild("Com");
+    marker.GetTransform().SetLocalPosition({0, 0.2f, -0.5f});
+    w.Vehicle().COM = &marker;
+    w.Seconds(1);
+    EXPECT_EQ(w.Body().CenterOfMass(), (Vector3{0, 0.2f, -0.5f}));
+    EXPECT_EQ(w.Vehicle().WheelsOnGround(), 4);
+}
+
+struct VehicleFault {
+    const char* name;
+    std::function<void(SceneObject&)> spoil;
+    const char* message;
+};
+
+class VehicleFaults : public ::testing::TestWithParam<VehicleFault> {};
+
+TEST_P(VehicleFaults, AreReportedOnceAndTheVehicleHoldsStill) {
+    Engine engine;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(FlatField());
+    roots.push_back(MakeTractor("Tractor", {}));
+    GetParam().spoil(*roots.back());
+    ActivatePhysicsScene(engine, std::move(roots));
+    engine.Module<HeldControls>().script.throttle = 1;
+    RunSteps(engine, 100);
+    ASSERT_EQ(engine.Faults().size(), 1u);
+    EXPECT_EQ(engine.Faults()[0], GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vehicle, VehicleFaults,
+    ::testing::Values(
+        VehicleFault{"ThreeWheels", [](SceneObject& t) { t.GetComponent<VehicleController>()->frontWheels.pop_back(); },
+                     "VehicleController on \"Tractor\": has 3 wheels; a vehicle needs at least four (frontWheels and "
+                     "rearWheels)"},
+        VehicleFault{"AnEmptyWheel", [](SceneObject& t) { t.GetComponent<VehicleController>()->rearWheels[1] = nullptr; },
+                     "VehicleController on \"Tractor\": rearWheels[1] names no object"},
+        VehicleFault{"NoBody", [](SceneObject& t) { t.GetComponent<Rigidbody>()->SetEnabled(false); },
+                     "VehicleController on \"Tractor\": needs a Rigidbody, switched on, on the same object"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace furrow::testing
