@@ -64,7 +64,10 @@ public:
     explicit Serpentine(FieldSize field)
         : rows_(field.depth / static_cast<int>(kSwath)), width_(static_cast<float>(field.width)) {}
 
-    float Length() const { return static_cast<float>(rows_) * (width_ + 8) + static_cast<float>(rows_ - 1) * std::numbers::pi_v<float> * kTurnRadius; }
+    float Length() const {
+        return static_cast<float>(rows_) * (width_ + 8) +
+               static_cast<float>(rows_ - 1) * std::numbers::pi_v<float> * kTurnRadius;
+    }
     // Whether the volume at this pose stands over the field rather than in a turn.
     bool OverField(const Pose& pose) const { return pose.position.x > 0 && pose.position.x < width_; }
 

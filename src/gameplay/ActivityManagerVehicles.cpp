@@ -96,6 +96,8 @@ void ActivityManager::OkBtnTrctrPnl() {
         if (auto* camera = view->GetComponent<Camera>()) camera->SetEnabled(true);
         if (auto* listener = view->GetComponent<AudioListener>()) listener->SetEnabled(true);
     }
+    // The follow camera takes up the tractor just boarded.
+    if (VehicleCamera* camera = FollowCamera()) camera->SetTarget(playerVehicle);
     if (Equipments* set = Equipments::Instance) SetActive(set->Chracter, true);
     AdService& ads = GetEngine().Module<AdService>();
     ads.HideBanner(1);

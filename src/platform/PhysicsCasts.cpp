@@ -1,34 +1,18 @@
 // Ray, line and sphere casts against the solid colliders.
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <algorithm>
+#include <optional>
 
 #include "platform/BulletWorld.h"
 #include "platform/Collider.h"
 #include "platform/Physics.h"
 #include "platform/PhysicsSlots.h"
+#include "platform/RayCast.h"
 #include "platform/Rigidbody.h"
 
 namespace furrow {
 
 namespace {
-
-// Bullet's default ray test against a convex shape loses centimetres on a
-// field-sized box; its GJK cast is exact.
-constexpr unsigned kPreciseRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-
-// The closest hit, with the compound part it struck.
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
-        m_flags = kPreciseRays;
-    }
-    int part = -1;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        // A collider the ray starts in is met at once: it does not count.
-        if (result.m_hitFraction <= 0) return m_closestHitFraction;
-        part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-};
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     using ClosestConvexResultCallback::ClosestConvexResultCallback;
@@ -74,13 +58,9 @@ std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, fl
 
 std::optional<RaycastHit> Physics::Linecast(Vector3 from, Vector3 to) {
     PrepareQuery();
-    btVector3 start = ToBullet(from), end = ToBullet(to);
-    if (start == end) return std::nullopt;
-    ClosestRay ray(start, end);
-    bullet_->World().rayTest(start, end, ray);
-    if (!ray.hasHit() || !ray.m_collisionObject) return std::nullopt;
-    return HitOn(*ray.m_collisionObject, ray.part, ray.m_hitPointWorld, ray.m_hitNormalWorld,
-                 ray.m_closestHitFraction * Vector3::Distance(from, to));
+    std::optional<RayHit> hit = CastRay(bullet_->World(), ToBullet(from), ToBullet(to));
+    if (!hit) return std::nullopt;
+    return HitOn(*hit->object, hit->part, hit->point, hit->normal, hit->fraction * Vector3::Distance(from, to));
 }
 
 std::optional<RaycastHit> Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance) {

@@ -56,4 +56,9 @@ struct BodySlot {
     bool keepAwake = false;         // vehicles never sleep
 };
 
+// A collider's own Bullet shape for its geometry, carrying its slot.
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& geometry, ColliderSlot& slot);
+// The body's frame in the world: its object's pose moved to the centre of mass.
+btTransform BodyFrame(const Rigidbody& body);
+
 }  // namespace furrow

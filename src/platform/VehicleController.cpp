@@ -1,6 +1,5 @@
 #include "platform/VehicleController.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "platform/HeldControls.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "platform/RayCast.h"
 #include "platform/Reflection.h"
 #include "platform/Rigidbody.h"
 #include "platform/SceneObject.h"
@@ -75,31 +75,20 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 // The wheels cast against everything solid except their own vehicle.
 class ChassisRaycaster final : public btVehicleRaycaster {
 public:
-    ChassisRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
+    ChassisRaycaster(btCollisionWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct NotSelf : btCollisionWorld::ClosestRayResultCallback {
-            const btCollisionObject* self;
-            NotSelf(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-                : ClosestRayResultCallback(a, b), self(s) {
-                // Exact on field-sized boxes, where Bullet's default test loses centimetres.
-                m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-            }
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
-            }
-        } ray(from, to, &chassis_);
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit() || !ray.m_collisionObject->hasContactResponse()) return nullptr;
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-        result.m_distFraction = ray.m_closestHitFraction;
+        std::optional<RayHit> hit = CastRay(world_, from, to, &chassis_);
+        if (!hit) return nullptr;
+        result.m_hitPointInWorld = hit->point;
+        result.m_hitNormalInWorld = hit->normal;
+        result.m_distFraction = hit->fraction;
         // Bullet only asks whether something was hit.
-        return const_cast<btCollisionObject*>(ray.m_collisionObject);
+        return const_cast<btCollisionObject*>(hit->object);
     }
 
 private:
-    btDynamicsWorld& world_;
+    btCollisionWorld& world_;
     const btCollisionObject& chassis_;
 };
 

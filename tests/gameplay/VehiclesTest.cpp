@@ -62,6 +62,7 @@ TEST(Boarding, TheOkButtonHandsOverToTheDrivingView) {
     SceneObject& view = stage.vehicleCam->Child(0).Child(0);
     EXPECT_TRUE(view.GetComponent<Camera>()->IsEnabled());
     EXPECT_TRUE(view.GetComponent<AudioListener>()->IsEnabled());
+    EXPECT_EQ(stage.followCamera->target, stage.tractor->GetComponent<VehicleController>());
     EXPECT_TRUE(stage.set->Chracter->ActiveSelf());
     EXPECT_FALSE(stage.Ads().BannerShown(1));
     EXPECT_EQ(stage.Ads().Requests("interstitial"), interstitials + 1);

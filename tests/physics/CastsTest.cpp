@@ -124,5 +124,48 @@ TEST(CastHits, SeeATeleportedBodyAtOnceWhateverTheSwitch) {
     EXPECT_EQ(hit->collider->Object().Name(), "Lid");
 }
 
+// A 4 km ground box, a sphere and a capsule: rays meet each exactly, far
+// out on the field as near its middle.
+TEST(CastHits, MeetAFieldSizedGroundAndEveryShapeExactly) {
+    Engine engine;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(ObjectAt("Ground", {0, -0.5f, 0}));
+    AddBox(*roots.back(), {4000, 1, 4000});
+    roots.push_back(ObjectAt("Ball", {0, 2, 50}));
+    roots.back()->AddComponent<SphereCollider>().SetRadius(0.5f);
+    roots.push_back(ObjectAt("Post", {0, 2, 60}));
+    auto& post = roots.back()->AddComponent<CapsuleCollider>();
+    post.SetRadius(0.25f);
+    post.SetHeight(2);
+    post.SetDirection(0);  // lying along x
+    ActivatePhysicsScene(engine, std::move(roots));
+    Physics& physics = engine.Module<Physics>();
+    for (float x : {0.0f, 12.0f, 100.0f, 300.0f, 1000.0f, 1999.0f}) {
+        std::optional<RaycastHit> hit = physics.Raycast({x, 0.75f, 1.3f}, {0, -1, 0}, 1);
+        ASSERT_TRUE(hit) << "x " << x;
+        EXPECT_NEAR(hit->distance, 0.75f, 1e-5) << "x " << x;
+    }
+    std::optional<RaycastHit> ball = physics.Raycast({0, 5, 50}, {0, -1, 0});
+    ASSERT_TRUE(ball);
+    EXPECT_EQ(ball->collider->Object().Name(), "Ball");
+    EXPECT_NEAR(ball->distance, 2.5f, 1e-5);
+    // Down onto the capsule's round end and onto its side.
+    std::optional<RaycastHit> end = physics.Raycast({0.75f + 0.25f * 0.6f, 5, 60}, {0, -1, 0});
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->collider->Object().Name(), "Post");
+    EXPECT_NEAR(end->point.y, 2 + 0.25f * 0.8f, 1e-4);
+    EXPECT_NEAR(end->normal.x, 0.6f, 1e-4);
+    std::optional<RaycastHit> side = physics.Raycast({0.2f, 2, 58}, {0, 0, 1});
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side->distance, 1.75f, 1e-5);
+    EXPECT_NEAR(side->normal.z, -1, 1e-5);
+    // From inside the ball and the capsule the ray passes them.
+    std::optional<RaycastHit> fromBall = physics.Raycast({0, 2, 50}, {0, -1, 0});
+    ASSERT_TRUE(fromBall);
+    EXPECT_EQ(fromBall->collider->Object().Name(), "Ground");
+    std::optional<RaycastHit> fromPost = physics.Raycast({0.5f, 2, 60}, {0, 0, 1}, 5);
+    EXPECT_FALSE(fromPost);
+}
+
 }  // namespace
 }  // namespace furrow::testing

@@ -1,0 +1,53 @@
+// The scenario command that waits for something to happen in the game:
+// wait-for PATH Class.field VALUE SECONDS runs frames until the field reads
+// VALUE (compared as expect-field compares), and fails once SECONDS of game
+// time have passed without it. Lines after it then start in the very frame
+// it happened, so timings measured from a game event are exact.
+
+#include "app/FieldText.h"
+#include "app/ScenarioRunner.h"
+#include "platform/Engine.h"
+#include "platform/EventList.h"
+#include "platform/SceneObject.h"
+
+namespace furrow {
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+const ScenarioCommandRegistration waitFor(
+    "wait-for", "PATH Class.field VALUE SECONDS", 4, 4, [](ScenarioRunner& runner, const Words& w) {
+        size_t dot = w[1].find('.');
+        if (dot == std::string::npos) throw ScenarioFailure("expected Class.field, found \"" + w[1] + "\"");
+        const ClassInfo* info = ClassRegistry::Get().Find(w[1].substr(0, dot));
+        if (!info) throw ScenarioFailure("unknown class \"" + w[1].substr(0, dot) + "\"");
+        const FieldInfo* field = info->FindField(w[1].substr(dot + 1));
+        if (!field) throw ScenarioFailure(info->name + " has no field \"" + w[1].substr(dot + 1) + "\"");
+        double seconds = ScenarioRunner::Number(w[3]);
+        if (seconds < 0) throw ScenarioFailure("expected SECONDS of 0 or more, found " + w[3]);
+
+        Engine& engine = runner.GetEngine();
+        const double deadline = engine.GetTime().time + seconds;
+        auto reads = [&](std::string* found) {
+            // Looked up again every frame: the object may come and go.
+            SceneObject& object = runner.ObjectAt(w[0]);
+            void* instance = InstanceOn(object, *info);
+            if (!instance) throw ScenarioFailure("\"" + object.Path() + "\" has no " + info->name);
+            if (found) *found = FieldValueText(instance, *field);
+            return FieldMatches(engine, instance, *field, w[2], false);
+        };
+        while (!reads(nullptr)) {
+            if (engine.GetTime().time >= deadline) {
+                std::string found;
+                reads(&found);
+                throw ScenarioFailure(w[0] + " " + w[1] + ": expected " + w[2] + " within " + w[3] +
+                                      " s, found " + found);
+            }
+            runner.RunFrames(1);
+        }
+    });
+
+}  // namespace
+
+}  // namespace furrow

@@ -1,0 +1,28 @@
+#pragma once
+
+// Rays against the solid colliders of a Bullet world, with exact tests for
+// our three shapes. Bullet's own ray test treats every shape as a general
+// convex one, and on a field-sized box it misses or falls centimetres short
+// (a wheel would drop through the ground); the broadphase still finds the
+// candidates.
+
+#include <btBulletCollisionCommon.h>
+
+#include <optional>
+
+namespace furrow {
+
+struct RayHit {
+    const btCollisionObject* object = nullptr;
+    int part = -1;        // the compound child struck, or -1
+    btScalar fraction = 1;  // of the way from `from` to `to`
+    btVector3 point;
+    btVector3 normal;
+};
+
+// The first collider with contact response along the segment, leaving out
+// `ignore`. A collider the ray starts in does not count.
+std::optional<RayHit> CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                              const btCollisionObject* ignore = nullptr);
+
+}  // namespace furrow
