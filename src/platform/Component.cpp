@@ -10,6 +10,11 @@ namespace furrow {
 
 Component::~Component() = default;
 
+// Each bit matches the engine's step list: physics 0, frame 1, late 2.
+void Component::OnPhysicsStep() { skipsSteps_ |= 1u << 0; }
+void Component::OnFrame() { skipsSteps_ |= 1u << 1; }
+void Component::OnLateStep() { skipsSteps_ |= 1u << 2; }
+
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
 
 Engine& Component::GetEngine() const {

@@ -60,9 +60,12 @@ protected:
     virtual void OnDisabled() {}
     // Once, just before the first per-frame step.
     virtual void OnFirstRun() {}
-    virtual void OnFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnLateStep() {}
+    // A component that does not override one of these three steps is taken
+    // off that step's list the first time it runs (never call them on the
+    // base class).
+    virtual void OnFrame();
+    virtual void OnPhysicsStep();
+    virtual void OnLateStep();
     // When the object is destroyed or its scene replaced (only if created).
     virtual void OnDestroyed() {}
 
@@ -78,7 +81,10 @@ private:
     bool on_ = false;           // between OnEnabled and OnDisabled
     bool firstRunDone_ = false;
     bool destroyedCalled_ = false;
-    int32_t liveIndex_ = -1;     // slot in the engine's per-frame list
+    // Slots in the engine's lists of the physics, frame and late steps, and
+    // the steps this component's class turned out not to need.
+    int32_t stepIndex_[3] = {-1, -1, -1};
+    uint8_t skipsSteps_ = 0;
     int32_t routineCount_ = 0;
     int32_t scheduledCount_ = 0;
 };

@@ -107,7 +107,7 @@ void Engine::RunPhysicsSteps() {
         physicsAccumulator_ -= Time::kFixedDeltaTime;
         time_.inPhysicsStep = true;
         time_.deltaTime = Time::kFixedDeltaTime;
-        ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+        RunStep(kPhysicsStep, [](Component& c) { c.OnPhysicsStep(); });
         for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->Simulate(Time::kFixedDeltaTime);
         time_.inPhysicsStep = false;
         time_.deltaTime = frameDelta;
@@ -133,11 +133,11 @@ void Engine::RunFirstRuns() {
 }
 
 void Engine::RunFrameSteps() {
-    ForEachLive([](Component& c) { c.OnFrame(); });
+    RunStep(kFrameStep, [](Component& c) { c.OnFrame(); });
 }
 
 void Engine::RunLateSteps() {
-    ForEachLive([](Component& c) { c.OnLateStep(); });
+    RunStep(kLateStep, [](Component& c) { c.OnLateStep(); });
 }
 
 void Engine::EndFrame() {
@@ -145,39 +145,56 @@ void Engine::EndFrame() {
     if (store_->HasPendingWrites()) store_->Commit();
 }
 
-// Components that join during the loop wait for the next one; those that
-// leave are skipped at once. The list is compacted once nobody iterates it.
-template <class Step>
-void Engine::ForEachLive(Step step) {
-    ++liveIterations_;
-    for (size_t i = 0, n = live_.size(); i < n; ++i) {
-        if (Component* c = live_[i]) step(*c);
+// Indices, not iterators: a step may add components (they wait for the next
+// pass) or remove them (they leave a hole, compacted when nobody iterates).
+template <class Call>
+void Engine::RunStep(StepKind kind, Call call) {
+    StepList& list = steps_[kind];
+    const uint8_t skipBit = static_cast<uint8_t>(1u << kind);
+    ++list.iterating;
+    for (size_t i = 0, n = list.items.size(); i < n; ++i) {
+        Component* c = list.items[i];
+        if (!c) continue;
+        call(*c);
+        // The base class's empty step ran: this class has nothing to do here.
+        if ((c->skipsSteps_ & skipBit) && c->stepIndex_[kind] == static_cast<int32_t>(i)) {
+            list.items[i] = nullptr;
+            c->stepIndex_[kind] = -1;
+            list.holes = true;
+        }
     }
-    if (--liveIterations_ == 0 && liveHasHoles_) CompactLive();
+    if (--list.iterating == 0 && list.holes) CompactStep(kind);
 }
 
 void Engine::AddLive(Component& component) {
-    component.liveIndex_ = static_cast<int32_t>(live_.size());
-    live_.push_back(&component);
+    for (int kind = 0; kind < kStepKinds; ++kind) {
+        if (component.skipsSteps_ & (1u << kind)) continue;
+        StepList& list = steps_[kind];
+        component.stepIndex_[kind] = static_cast<int32_t>(list.items.size());
+        list.items.push_back(&component);
+    }
 }
 
 void Engine::RemoveLive(Component& component) {
-    if (component.liveIndex_ >= 0) {
-        live_[component.liveIndex_] = nullptr;
-        component.liveIndex_ = -1;
-        liveHasHoles_ = true;  // compacted after the next pass, so removing many costs one sweep
+    for (int kind = 0; kind < kStepKinds; ++kind) {
+        int32_t& index = component.stepIndex_[kind];
+        if (index < 0) continue;
+        steps_[kind].items[index] = nullptr;
+        steps_[kind].holes = true;  // compacted after the next pass, so removing many costs one sweep
+        index = -1;
     }
 }
 
-void Engine::CompactLive() {
+void Engine::CompactStep(StepKind kind) {
+    StepList& list = steps_[kind];
     size_t out = 0;
-    for (Component* c : live_) {
+    for (Component* c : list.items) {
         if (!c) continue;
-        c->liveIndex_ = static_cast<int32_t>(out);
-        live_[out++] = c;
+        c->stepIndex_[kind] = static_cast<int32_t>(out);
+        list.items[out++] = c;
     }
-    live_.resize(out);
-    liveHasHoles_ = false;
+    list.items.resize(out);
+    list.holes = false;
 }
 
 void Engine::SetupComponent(Component& component) {

@@ -137,9 +137,10 @@ private:
     void TurnOff(Component& component);
     void AddLive(Component& component);
     void RemoveLive(Component& component);
-    template <class Step>
-    void ForEachLive(Step step);
-    void CompactLive();
+    enum StepKind { kPhysicsStep, kFrameStep, kLateStep, kStepKinds };
+    template <class Call>
+    void RunStep(StepKind kind, Call call);
+    void CompactStep(StepKind kind);
 
     EngineOptions options_;
     Time time_;
@@ -154,10 +155,15 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
     std::vector<EngineModule*> moduleOrder_;
 
-    std::vector<Component*> live_;
+    // The components taking part in each step. A step that joins while its
+    // list runs waits for the next pass; one that leaves is skipped at once.
+    struct StepList {
+        std::vector<Component*> items;
+        int iterating = 0;
+        bool holes = false;
+    };
+    StepList steps_[kStepKinds];
     std::vector<Component*> pendingFirstRun_;
-    int liveIterations_ = 0;
-    bool liveHasHoles_ = false;
     std::vector<SceneObject*> toDestroy_;
     double physicsAccumulator_ = 0;
 
