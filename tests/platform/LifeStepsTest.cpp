@@ -183,3 +183,36 @@ TEST(Transforms, WorldPoseFollowsParents) {
 
 }  // namespace
 }  // namespace furrow::testing
+
+namespace furrow::testing {
+namespace {
+
+// Overrides only the late step: its frame and physics steps are dropped
+// after their first pass, the late step goes on through a switch off and on.
+class LateOnly : public Component {
+public:
+    int late = 0;
+
+protected:
+    void OnLateStep() override { ++late; }
+};
+
+const ClassRegistration<LateOnly> lateOnlyClass("LateOnly", [](auto&) {});
+
+TEST(StepLists, StepsAClassOverridesGoOnTheOthersAreDropped) {
+    Engine engine;
+    auto object = std::make_unique<SceneObject>("A");
+    LateOnly& component = object->AddComponent<LateOnly>();
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(std::move(object));
+    ActivateScene(engine, std::move(roots));
+    for (int i = 0; i < 5; ++i) engine.RunFrame();
+    component.SetEnabled(false);
+    engine.RunFrame();
+    component.SetEnabled(true);
+    for (int i = 0; i < 5; ++i) engine.RunFrame();
+    EXPECT_EQ(component.late, 10);
+}
+
+}  // namespace
+}  // namespace furrow::testing
