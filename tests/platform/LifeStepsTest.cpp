@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "platform/Reflection.h"
 
 namespace furrow::testing {
 namespace {
