@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../physics/TractorFixture.h"
+#include "../presentation/Stage.h"
 #include "gameplay/ActivityManager.h"
 #include "gameplay/Equipments.h"
 #include "platform/Animator.h"
@@ -47,11 +48,9 @@ inline const std::vector<ImplementLayout>& Implements() {
     return layouts;
 }
 
-class DrivingStage {
+class DrivingStage : public Stage {
 public:
     explicit DrivingStage(Vector3 tractorAt = {0, 0.05f, 0}) {
-        engine.SetClock(std::make_unique<VirtualClock>(60));
-        scene_ = std::make_unique<Scene>();
         scene_->name = "Driving";
         scene_->roots.push_back(FlatField());
 
@@ -112,26 +111,6 @@ public:
         manager->FillerOff = fillerOff;
     }
 
-    SceneObject& Add(const std::string& name) { return Root(std::make_unique<SceneObject>(name)); }
-    SceneObject& Root(std::unique_ptr<SceneObject> object) {
-        scene_->roots.push_back(std::move(object));
-        return *scene_->roots.back();
-    }
-
-    // Puts the scene in place and runs its first frame.
-    void Start() {
-        engine.Scenes().Activate(std::move(scene_));
-        engine.RunFrame();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
-    // Runs frames until `seconds` more of game time have passed.
-    void Seconds(double seconds) {
-        double until = engine.GetTime().time + seconds - 1e-9;
-        while (engine.GetTime().time < until) engine.RunFrame();
-    }
-
     SceneObject& Implement(const std::string& name) {
         for (const ImplementLayout& layout : Implements()) {
             if (layout.name == name) return *(set->*layout.field);
@@ -140,7 +119,6 @@ public:
     }
     Rigidbody& TractorBody() { return *tractor->GetComponent<Rigidbody>(); }
 
-    Engine engine;
     ActivityManager* manager = nullptr;
     SceneObject* tractor = nullptr;
     Equipments* set = nullptr;
@@ -198,7 +176,6 @@ private:
         set->SitCamPos->GetTransform().SetLocalPosition({0, 2.3f, -0.2f});
     }
 
-    std::unique_ptr<Scene> scene_;
 };
 
 }  // namespace furrow::testing

@@ -1,7 +1,7 @@
 #pragma once
 
-// A small scene for the presentation tests: objects are added to it, then
-// it is put in place and frames are run at a fixed rate.
+// A small scene built in a test: objects are added to it, then it is put in
+// place and frames are run at a fixed rate.
 
 #include <memory>
 #include <string>
@@ -21,8 +21,12 @@ public:
     }
 
     SceneObject& Add(const std::string& name, bool active = true) {
-        scene_->roots.push_back(std::make_unique<SceneObject>(name));
-        scene_->roots.back()->SetActive(active);
+        SceneObject& added = Root(std::make_unique<SceneObject>(name));
+        added.SetActive(active);
+        return added;
+    }
+    SceneObject& Root(std::unique_ptr<SceneObject> object) {
+        scene_->roots.push_back(std::move(object));
         return *scene_->roots.back();
     }
 
@@ -35,10 +39,15 @@ public:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine.RunFrame();
     }
+    // Runs frames until `seconds` more of game time have passed.
+    void Seconds(double seconds) {
+        double until = engine.GetTime().time + seconds - 1e-9;
+        while (engine.GetTime().time < until) engine.RunFrame();
+    }
 
     Engine engine;
 
-private:
+protected:
     std::unique_ptr<Scene> scene_;
 };
 
