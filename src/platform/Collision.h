@@ -14,7 +14,7 @@ class SceneObject;
 struct Collision {
     // The other side's body's object, or its collider's object when it has
     // no body.
-    SceneObject* gameObject = nullptr;
+    SceneObject* object = nullptr;
     Collider* collider = nullptr;     // the other side's collider of the first contact
     Rigidbody* rigidbody = nullptr;   // the other side's body, if it has one
     Vector3 point;                    // the first contact, in world space

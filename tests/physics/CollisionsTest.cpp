@@ -38,12 +38,12 @@ TEST(Collisions, AFallingBoxEntersWithTheOtherSidesObjectAndTheNormalTowardsIt) 
     EXPECT_EQ(Count(log, "Crate.CollisionEnter(Ground)"), 1) << ::testing::PrintToString(log);
     EXPECT_EQ(Count(log, "Shell.CollisionEnter(Ground)"), 1);
     EXPECT_EQ(Count(log, "Ground.CollisionEnter(Crate)"), 1);
-    EXPECT_EQ(onCrate.lastCollision.gameObject, &ground);
+    EXPECT_EQ(onCrate.lastCollision.object, &ground);
     EXPECT_EQ(onCrate.lastCollision.rigidbody, nullptr);
     EXPECT_EQ(onCrate.lastCollision.collider, ground.GetComponent<BoxCollider>());
     EXPECT_NEAR(onCrate.lastCollision.normal.y, 1, 1e-3);
     PhysicsProbe& onGround = *ground.GetComponent<PhysicsProbe>();
-    EXPECT_EQ(onGround.lastCollision.gameObject, &crateRef);
+    EXPECT_EQ(onGround.lastCollision.object, &crateRef);
     EXPECT_EQ(onGround.lastCollision.rigidbody, crateRef.GetComponent<Rigidbody>());
     EXPECT_EQ(onGround.lastCollision.collider, shell.GetComponent<BoxCollider>());
     EXPECT_NEAR(onGround.lastCollision.normal.y, -1, 1e-3);

@@ -41,13 +41,13 @@ public:
     void OnTriggerLeave(Collider& other) override { Record("Leave", other.Object().Name()); }
     void OnCollisionEnter(const Collision& c) override {
         lastCollision = c;
-        Record("CollisionEnter", c.gameObject->Name());
+        Record("CollisionEnter", c.object->Name());
     }
     void OnCollisionStay(const Collision& c) override {
         lastCollision = c;
-        if (recordStays) Record("CollisionStay", c.gameObject->Name());
+        if (recordStays) Record("CollisionStay", c.object->Name());
     }
-    void OnCollisionLeave(const Collision& c) override { Record("CollisionLeave", c.gameObject->Name()); }
+    void OnCollisionLeave(const Collision& c) override { Record("CollisionLeave", c.object->Name()); }
 
 private:
     void Record(const std::string& what, const std::string& other) {
