@@ -7,6 +7,7 @@
 
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 #include "platform/Engine.h"
 #include "platform/SaveStore.h"
 #include "platform/SceneFile.h"
@@ -92,7 +93,7 @@ int RunCli(int argc, char** argv) {
     app.add_option("--save-dir", saveDirText, "Where the save store lives (default: the user's data directory)");
 
     PlayOptions play;
-    std::string scriptText, traceText;
+    std::string scriptText, traceText, screenshotText;
     bool headless = false;
     CLI::App* playCommand = app.add_subcommand("play", "Play the game (in a window, or headless)");
     playCommand->add_flag("--headless", headless, "Run without a window");
@@ -102,6 +103,7 @@ int RunCli(int argc, char** argv) {
     playCommand->add_option("--trace", traceText, "Write a trace of the run to this file");
     playCommand->add_flag("--fresh", play.fresh, "Start from an empty save store (removes the one in the save directory)");
     playCommand->add_option("--save-dir", saveDirText, "Where the save store lives");
+    playCommand->add_option("--screenshot", screenshotText, "Write the window's last frame to this PNG file at exit");
 
     std::vector<std::string> validateFiles;
     CLI::App* validateCommand = app.add_subcommand("validate", "Read scene files and report every fault");
@@ -131,11 +133,14 @@ int RunCli(int argc, char** argv) {
     play.saveDir = saveDir;
     if (!scriptText.empty()) play.script = scriptText;
     if (!traceText.empty()) play.trace = traceText;
-    if (!headless) {
-        // There is no window backend yet: every run is headless.
-        std::cout << "furrow: playing headless (no window backend in this build)\n";
+    if (!screenshotText.empty()) play.screenshot = screenshotText;
+    // Scripts and traces are for reproducible runs, which only the headless clock gives.
+    bool windowed = !headless && !play.script && !play.trace;
+    if (play.screenshot && !windowed) {
+        std::cerr << "furrow: --screenshot needs a windowed run (without --headless, --script or --trace)\n";
+        return 2;
     }
-    return RunHeadless(play);
+    return windowed ? RunWindowed(play) : RunHeadless(play);
 }
 
 }  // namespace furrow

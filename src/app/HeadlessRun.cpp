@@ -15,13 +15,15 @@ constexpr double kDefaultSeconds = 10;
 
 }  // namespace
 
-int RunHeadless(const PlayOptions& options) {
-    if (options.fresh) {
-        std::error_code ignored;
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::filesystem::remove(options.saveDir / (std::string("store.db") + suffix), ignored);
-        }
+void ClearSaveStore(const std::filesystem::path& saveDir) {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(saveDir / (std::string("store.db") + suffix), ignored);
     }
+}
+
+int RunHeadless(const PlayOptions& options) {
+    if (options.fresh) ClearSaveStore(options.saveDir);
     EngineOptions engineOptions;
     engineOptions.projectDir = options.projectDir;
     engineOptions.saveDir = options.saveDir;

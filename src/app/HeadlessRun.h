@@ -14,7 +14,12 @@ struct PlayOptions {
     std::optional<uint32_t> seed;
     std::optional<std::filesystem::path> trace;
     bool fresh = false;
+    // A windowed run writes its last frame here as a PNG when it ends.
+    std::optional<std::filesystem::path> screenshot;
 };
+
+// Removes the save store (and its journal files) from the save directory.
+void ClearSaveStore(const std::filesystem::path& saveDir);
 
 // Runs the game without a window: a scenario script, or the game from its
 // first scene for a number of seconds of game time. Returns the exit status.

@@ -1,0 +1,96 @@
+// What a windowed frame costs to draw: many boxes seen from one camera,
+// with a canvas of buttons over them, at 1280x720 in an offscreen window.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "app/WindowContext.h"
+#include "app/WindowGame.h"
+#include "app/WindowRenderer.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Renderers.h"
+#include "platform/SceneObject.h"
+#include "platform/UiGraphics.h"
+#include "platform/UiRect.h"
+
+namespace furrow {
+namespace {
+
+std::unique_ptr<Scene> BoxField(int boxes) {
+    auto scene = std::make_unique<Scene>();
+    auto camera = std::make_unique<SceneObject>("Camera");
+    camera->GetTransform().SetLocalPosition({0, 12, -30});
+    camera->GetTransform().SetLocalRotation(Quaternion::Euler({20, 0, 0}));
+    camera->AddComponent<Camera>();
+    scene->roots.push_back(std::move(camera));
+    auto field = std::make_unique<SceneObject>("Field");
+    for (int i = 0; i < boxes; ++i) {
+        SceneObject& box = field->CreateChild("Bale " + std::to_string(i));
+        box.GetTransform().SetLocalPosition({static_cast<float>(i % 50) * 2 - 50, 0.5f, static_cast<float>(i / 50) * 2});
+        box.GetTransform().SetLocalRotation(Quaternion::Euler({0, static_cast<float>(i * 7 % 90), 0}));
+        box.AddComponent<BoxCollider>();
+        box.AddComponent<MeshRenderer>();
+    }
+    scene->roots.push_back(std::move(field));
+    auto canvas = std::make_unique<SceneObject>("Canvas");
+    canvas->AddComponent<Canvas>();
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& button = canvas->CreateChild("Button " + std::to_string(i));
+        UiRect& rect = button.AddComponent<UiRect>();
+        rect.position = {static_cast<float>(i % 4) * 240 - 360, static_cast<float>(i / 4) * 90 - 90};
+        rect.size = {220, 70};
+        button.AddComponent<Image>().color = {0.9f, 0.6f, 0.2f, 1};
+        button.AddComponent<Button>();
+        button.CreateChild("Label").AddComponent<Text>().text = "Button " + std::to_string(i);
+    }
+    scene->roots.push_back(std::move(canvas));
+    return scene;
+}
+
+void BM_DrawBoxes(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string whyNot;
+    std::unique_ptr<WindowContext> window = WindowContext::Open("Furrow bench", 1280, 720, whyNot);
+    if (!window) {
+        state.SkipWithError(("no offscreen window: " + whyNot).c_str());
+        return;
+    }
+    Engine engine;
+    engine.Scenes().Activate(BoxField(static_cast<int>(state.range(0))));
+    auto game = std::make_unique<WindowGame>(engine, *window);
+    for (auto _ : state) {
+        game->Draw();
+        glFinish();  // the drawing itself, not just handing it to the driver
+    }
+    game.reset();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DrawBoxes)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The part of a frame spent finding the boxes, without GL.
+void BM_CollectBoxes(benchmark::State& state) {
+    Engine engine;
+    engine.Scenes().Activate(BoxField(static_cast<int>(state.range(0))));
+    std::vector<BoxInstance> boxes;
+    for (auto _ : state) {
+        CollectBoxes(engine, boxes);
+        benchmark::DoNotOptimize(boxes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CollectBoxes)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace furrow
+
+BENCHMARK_MAIN();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+struct SDL_Window;
+
+namespace furrow {
+
+// The game's window: an SDL window with an OpenGL 3.3 core context made
+// current on this thread. Closing it (destroying this) ends SDL's video.
+class WindowContext {
+public:
+    // The window, or null with `whyNot` saying what failed (no display,
+    // no video driver, no GL 3.3 context).
+    static std::unique_ptr<WindowContext> Open(const std::string& title, int width, int height, std::string& whyNot);
+    ~WindowContext();
+    WindowContext(const WindowContext&) = delete;
+    WindowContext& operator=(const WindowContext&) = delete;
+
+    // The drawable area in pixels.
+    Vector2 DrawableSize() const;
+    // The window's size in the units of SDL's mouse coordinates.
+    Vector2 WindowSize() const;
+    void Present();
+    // Waits for the display's refresh at each Present while on (where the driver can).
+    void SetVerticalSync(bool on);
+    // The back buffer's pixels as RGBA rows, top row first.
+    std::vector<unsigned char> ReadPixels(int& width, int& height) const;
+
+private:
+    WindowContext(SDL_Window* window, void* context) : window_(window), context_(context) {}
+
+    SDL_Window* window_;
+    void* context_;
+    int swapInterval_ = -2;  // as last set; none yet
+};
+
+// Whether a display could be reached at all: an X or Wayland display is
+// named, or SDL is asked for a driver that needs none.
+bool DisplayNamed();
+
+}  // namespace furrow

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/WindowInput.h"
+#include "app/WindowQuads.h"
+#include "app/WindowRenderer.h"
+
+namespace furrow {
+
+class Engine;
+class WindowContext;
+
+// The game played in a window: each frame takes the window's events into
+// the engine's input, runs the engine's frame and draws the scene, the UI
+// and the adverts. Needs the window's GL context current.
+class WindowGame {
+public:
+    WindowGame(Engine& engine, WindowContext& window);
+
+    // One frame, shown; false (and no frame run) when the player closed the window.
+    bool Frame();
+    // Draws the current state into the back buffer without showing it.
+    void Draw();
+    // Draws the current state and writes it as a PNG; "" on success, else what failed.
+    std::string SaveScreenshot(const std::filesystem::path& file);
+
+private:
+    Engine& engine_;
+    WindowContext& window_;
+    WindowInput input_;
+    WindowRenderer renderer_;
+    WindowQuads quads_;
+};
+
+}  // namespace furrow

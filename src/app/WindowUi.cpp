@@ -1,0 +1,86 @@
+#include "app/WindowUi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/WindowQuads.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/SceneObject.h"
+#include "platform/UiEventSystem.h"
+#include "platform/UiGraphics.h"
+#include "platform/UiRect.h"
+
+namespace furrow {
+
+namespace {
+
+constexpr Color kHoverTint{1, 1, 1, 0.25f};
+constexpr Color kPressedTint{0, 0, 0, 0.2f};
+constexpr float kShadowAlpha = 0.6f;
+
+bool Below(const SceneObject* object, const SceneObject& ancestor) {
+    for (; object; object = object->Parent()) {
+        if (object == &ancestor) return true;
+    }
+    return false;
+}
+
+struct UiPass {
+    WindowQuads& quads;
+    SceneObject* hovered;  // the topmost UI object under the mouse
+    bool mouseHeld;
+};
+
+void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& placed) {
+    if (!object.ActiveInScene()) return;
+    ScreenRect rect = placed.OnScreen();
+    for (const auto& component : object.Components()) {
+        if (!component->IsActiveAndEnabled()) continue;
+        if (auto* image = dynamic_cast<Image*>(component.get())) {
+            ScreenRect filled = rect;
+            filled.max.x = rect.min.x + rect.Size().x * image->FillAmount();
+            pass.quads.AddRect(filled, image->color);
+        } else if (auto* text = dynamic_cast<Text*>(component.get())) {
+            float height = static_cast<float>(text->fontSize) * placed.scale.y;
+            // A soft shadow keeps light text readable on light images.
+            float drop = std::max(1.0f, std::round(height / 14));
+            pass.quads.AddText(text->text, rect.Center() + Vector2{drop, -drop}, height,
+                               {0, 0, 0, kShadowAlpha * text->color.a});
+            pass.quads.AddText(text->text, rect.Center(), height, text->color);
+        } else if (auto* button = dynamic_cast<Button*>(component.get())) {
+            if (button->CanClick() && Below(pass.hovered, object)) {
+                pass.quads.AddRect(rect, pass.mouseHeld ? kPressedTint : kHoverTint);
+            }
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject& child = object.Child(i);
+        AddObject(pass, child, ChildPlacement(placed, child));
+    }
+}
+
+bool UnderAnotherCanvas(const SceneObject& object) {
+    for (const SceneObject* p = object.Parent(); p; p = p->Parent()) {
+        if (p->GetComponent<Canvas>()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AddCanvases(Engine& engine, WindowQuads& quads) {
+    std::vector<Canvas*> canvases;
+    for (SceneObject* root : engine.LoadedRoots()) root->GetComponentsInChildren(canvases);
+    std::erase_if(canvases, [](Canvas* c) { return !c->IsActiveAndEnabled() || UnderAnotherCanvas(c->Object()); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const Input& input = engine.Module<Input>();
+    UiPass pass{quads, engine.Module<UiEventSystem>().HitTest(input.MousePosition()), input.GetMouseButton(0)};
+    for (Canvas* canvas : canvases) AddObject(pass, canvas->Object(), CanvasPlacement(*canvas, input.ScreenSize()));
+}
+
+}  // namespace furrow

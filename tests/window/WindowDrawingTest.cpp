@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/WindowAds.h"
+#include "app/WindowInput.h"
+#include "app/WindowRenderer.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Renderers.h"
+#include "platform/SceneObject.h"
+
+namespace furrow::testing {
+namespace {
+
+Vector3 EyePoint(const Matrix4& view, Vector3 p) {
+    const float* m = view.m;
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+TEST(WindowDrawing, ViewPutsWhatTheCameraFacesAheadOfIt) {
+    // GL's eye looks down -z with +x right and +y up.
+    struct Case {
+        const char* what;
+        Vector3 cameraPosition;
+        Quaternion cameraRotation;
+        Vector3 world;
+        Vector3 eye;
+    };
+    const Case cases[] = {
+        {"straight ahead", {0, 1, -10}, {}, {0, 1, 0}, {0, 0, -10}},
+        {"to the right", {0, 0, 0}, {}, {3, 0, 5}, {3, 0, -5}},
+        {"above", {0, 0, 0}, {}, {0, 2, 5}, {0, 2, -5}},
+        {"ahead after a yaw to +x", {0, 0, 0}, Quaternion::Euler({0, 90, 0}), {7, 0, 0}, {0, 0, -7}},
+        {"right after a yaw to +x is -z", {0, 0, 0}, Quaternion::Euler({0, 90, 0}), {0, 0, -2}, {2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Vector3 eye = EyePoint(ViewMatrix(c.cameraPosition, c.cameraRotation), c.world);
+        EXPECT_NEAR(eye.x, c.eye.x, 1e-4f) << c.what;
+        EXPECT_NEAR(eye.y, c.eye.y, 1e-4f) << c.what;
+        EXPECT_NEAR(eye.z, c.eye.z, 1e-4f) << c.what;
+    }
+}
+
+TEST(WindowDrawing, BoxesComeFromActiveMeshRenderers) {
+    Engine engine;
+    auto scene = std::make_unique<Scene>();
+    auto sized = std::make_unique<SceneObject>("Trailer");
+    sized->GetTransform().SetLocalPosition({5, 0, 0});
+    sized->GetTransform().SetLocalScale({2, 1, -1});
+    BoxCollider& collider = sized->AddComponent<BoxCollider>();
+    collider.SetSize({1, 3, 4});
+    collider.SetCenter({0, 1, 0});
+    sized->AddComponent<MeshRenderer>();
+    scene->roots.push_back(std::move(sized));
+
+    auto scaled = std::make_unique<SceneObject>("Bale");
+    scaled->GetTransform().SetLocalScale({2, 4, 6});
+    MeshRenderer& painted = scaled->AddComponent<MeshRenderer>();
+    scene->roots.push_back(std::move(scaled));
+
+    auto hidden = std::make_unique<SceneObject>("Hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<MeshRenderer>();
+    scene->roots.push_back(std::move(hidden));
+    auto switchedOff = std::make_unique<SceneObject>("SwitchedOff");
+    switchedOff->AddComponent<MeshRenderer>().SetEnabled(false);
+    scene->roots.push_back(std::move(switchedOff));
+    engine.Scenes().Activate(std::move(scene));
+    painted.OwnMaterial().color = {0.2f, 0.4f, 0.6f, 1};
+
+    std::vector<BoxInstance> boxes;
+    CollectBoxes(engine, boxes);
+    ASSERT_EQ(boxes.size(), 2u);
+    // Collider size times the object's scale (mirrored axes count as their size), about the collider's centre.
+    EXPECT_EQ(boxes[0].halfExtents, (Vector3{1, 1.5f, 2}));
+    EXPECT_EQ(boxes[0].center, (Vector3{5, 1, 0}));
+    EXPECT_EQ(boxes[0].color, ColorForName("Trailer"));
+    EXPECT_EQ(boxes[1].halfExtents, (Vector3{1, 2, 3}));
+    EXPECT_EQ(boxes[1].color, (Color{0.2f, 0.4f, 0.6f, 1}));
+}
+
+TEST(WindowDrawing, NameColoursAreStableAndTellNamesApart) {
+    EXPECT_EQ(ColorForName("Tractor"), ColorForName("Tractor"));
+    EXPECT_NE(ColorForName("Tractor"), ColorForName("Trailer"));
+}
+
+TEST(WindowDrawing, KeyNamesAreTheEnginesLowercaseNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"W", "w"}, {"Up", "up"}, {"Space", "space"}, {"Escape", "escape"},
+        {"Left Shift", "left shift"}, {"F5", "f5"}, {"Keypad 5", ""}, {"", ""},
+    };
+    for (const auto& [sdl, engine] : cases) EXPECT_EQ(WindowInput::KeyName(sdl), engine) << sdl;
+}
+
+TEST(WindowDrawing, BannersSitAtTheirAnchors) {
+    const Vector2 screen{1000, 500}, size{300, 50};
+    const std::pair<const char*, ScreenRect> cases[] = {
+        {"top", {{350, 450}, {650, 500}}},
+        {"bottom", {{350, 0}, {650, 50}}},
+        {"top-left", {{0, 450}, {300, 500}}},
+        {"bottom-right", {{700, 0}, {1000, 50}}},
+        {"centre", {{350, 225}, {650, 275}}},
+    };
+    for (const auto& [anchor, expected] : cases) {
+        ScreenRect rect = BannerRect(size, screen, anchor);
+        EXPECT_EQ(rect.min, expected.min) << anchor;
+        EXPECT_EQ(rect.max, expected.max) << anchor;
+    }
+}
+
+}  // namespace
+}  // namespace furrow::testing
