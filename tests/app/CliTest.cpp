@@ -1,32 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
-
 #include "../platform/TempProject.h"
+#include "RunFurrow.h"
 
 namespace furrow::testing {
 namespace {
-
-struct Outcome {
-    int status;
-    std::string output;
-};
-
-// Runs the furrow executable through the shell with every argument quoted
-// by the test itself.
-Outcome RunFurrow(const std::string& arguments) {
-    std::string command = std::string(FURROW_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Outcome outcome{-1, {}};
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) outcome.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
 
 TEST(Cli, ExitStatusesAndMessages) {
     TempProject saves;
