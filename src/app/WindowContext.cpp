@@ -5,9 +5,6 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace furrow {
 
@@ -24,11 +21,6 @@ bool DisplayNamed() { return Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Nam
 
 std::unique_ptr<WindowContext> WindowContext::Open(const std::string& title, int width, int height,
                                                    std::string& whyNot) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The GL driver keeps a few allocations for the life of the process and
-    // is unloaded before the leak check: they are not ours to report.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = std::string("SDL cannot start its video: ") + SDL_GetError();
         return nullptr;
