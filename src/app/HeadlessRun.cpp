@@ -22,14 +22,18 @@ void ClearSaveStore(const std::filesystem::path& saveDir) {
     }
 }
 
-int RunHeadless(const PlayOptions& options) {
+EngineOptions StartPlay(const PlayOptions& options, bool headless) {
     if (options.fresh) ClearSaveStore(options.saveDir);
     EngineOptions engineOptions;
     engineOptions.projectDir = options.projectDir;
     engineOptions.saveDir = options.saveDir;
-    engineOptions.headless = true;
+    engineOptions.headless = headless;
     if (options.seed) engineOptions.seed = *options.seed;
-    Engine engine(engineOptions);
+    return engineOptions;
+}
+
+int RunHeadless(const PlayOptions& options) {
+    Engine engine(StartPlay(options, true));
 
     std::ofstream trace;
     if (options.trace) {

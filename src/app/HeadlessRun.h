@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
+
 namespace furrow {
+
+struct EngineOptions;
 
 struct PlayOptions {
     std::filesystem::path projectDir;
@@ -20,6 +23,10 @@ struct PlayOptions {
 
 // Removes the save store (and its journal files) from the save directory.
 void ClearSaveStore(const std::filesystem::path& saveDir);
+
+// What every run of `furrow play` starts from, windowed or headless; clears
+// the store first when the run asks for a fresh one.
+EngineOptions StartPlay(const PlayOptions& options, bool headless);
 
 // Runs the game without a window: a scenario script, or the game from its
 // first scene for a number of seconds of game time. Returns the exit status.

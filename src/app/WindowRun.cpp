@@ -44,13 +44,7 @@ int RunWindowed(const PlayOptions& options) {
         return RunHeadless(options);
     }
 
-    if (options.fresh) ClearSaveStore(options.saveDir);
-    EngineOptions engineOptions;
-    engineOptions.projectDir = options.projectDir;
-    engineOptions.saveDir = options.saveDir;
-    engineOptions.headless = false;
-    if (options.seed) engineOptions.seed = *options.seed;
-    Engine engine(engineOptions);
+    Engine engine(StartPlay(options, false));
     engine.SetClock(std::make_unique<WallClock>());
     engine.logSink = [](const std::string& line) { std::cout << line << "\n"; };
     engine.faultSink = [](const std::string& message) { std::cerr << "furrow: " << message << "\n"; };
