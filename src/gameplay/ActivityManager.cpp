@@ -158,10 +158,6 @@ const ClassRegistration<ActivityManager> registration("ActivityManager", [](auto
     });
 });
 
-void SetActive(SceneObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 // Element `i` of a scene list, or null when the list is shorter.
 SceneObject* At(const std::vector<SceneObject*>& list, int32_t i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? list[i] : nullptr;

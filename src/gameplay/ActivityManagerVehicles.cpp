@@ -24,10 +24,6 @@ namespace furrow {
 
 namespace {
 
-void SetActive(SceneObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 SceneObject* ChildOf(SceneObject* object, size_t index) {
     return object && index < object->ChildCount() ? &object->Child(index) : nullptr;
 }

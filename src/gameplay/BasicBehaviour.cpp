@@ -70,10 +70,6 @@ const ClassRegistration<BasicBehaviour> registration("BasicBehaviour", [](auto& 
     c.Check(CheckDriver);
 });
 
-void SetActive(SceneObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 }  // namespace
 
 void BasicBehaviour::OnCreated() {

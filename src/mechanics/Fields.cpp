@@ -72,10 +72,6 @@ constexpr PatchKind kKinds[] = {
 
 constexpr double kCompletionDelay = 6;
 
-void SetActive(SceneObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 // Applies a look; a patch or field without the part its look needs is a
 // scene fault, reported with the object and what it lacks.
 void ApplyLook(SceneObject& target, Look look, std::string_view kind) {

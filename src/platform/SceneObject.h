@@ -122,4 +122,9 @@ private:
     Engine* engine_ = nullptr;
 };
 
+// Switches an object on or off; a reference the scene left empty is skipped.
+inline void SetActive(SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
 }  // namespace furrow
