@@ -47,12 +47,18 @@ void AddBanners(AdService& ads, Vector2 screen, WindowQuads& quads) {
     }
 }
 
-void AddFullScreen(AdService& ads, Vector2 screen, Vector2 mouse, WindowQuads& quads) {
-    const HouseAds& backend = ads.Backend();
-    AdLayout layout = LayOutAds(screen);
+// The dimmed screen and the card that full-screen adverts and the consent
+// prompt sit on.
+void AddCard(const AdLayout& layout, Vector2 screen, WindowQuads& quads) {
     quads.AddRect({{0, 0}, screen}, kShade);
     quads.AddRect(layout.panel, kCard);
     quads.AddOutline(layout.panel, 4, kAccent);
+}
+
+void AddFullScreen(AdService& ads, Vector2 screen, Vector2 mouse, WindowQuads& quads) {
+    const HouseAds& backend = ads.Backend();
+    AdLayout layout = LayOutAds(screen);
+    AddCard(layout, screen, quads);
     float unit = layout.panel.Size().y / 10;
     Vector2 center = layout.panel.Center();
     bool rewarded = backend.RewardedOpen();
@@ -74,9 +80,7 @@ void AddFullScreen(AdService& ads, Vector2 screen, Vector2 mouse, WindowQuads& q
 
 void AddConsent(Vector2 screen, Vector2 mouse, WindowQuads& quads) {
     AdLayout layout = LayOutAds(screen);
-    quads.AddRect({{0, 0}, screen}, kShade);
-    quads.AddRect(layout.panel, kCard);
-    quads.AddOutline(layout.panel, 4, kAccent);
+    AddCard(layout, screen, quads);
     float unit = layout.panel.Size().y / 10;
     Vector2 center = layout.panel.Center();
     quads.AddText("Adverts", {center.x, layout.panel.max.y - unit * 1.4f}, unit * 0.9f, kInk);

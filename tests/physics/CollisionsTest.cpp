@@ -56,17 +56,22 @@ TEST(Collisions, AFallingBoxEntersWithTheOtherSidesObjectAndTheNormalTowardsIt) 
     EXPECT_EQ(log, (Log{"Ground.CollisionLeave(Crate)", "Crate.CollisionLeave(Ground)", "Shell.CollisionLeave(Ground)"}));
 }
 
-TEST(Collisions, StayEveryStepWhileTouching) {
-    Engine engine;
-    Log log;
+// A 1 m crate resting on the ground, its body kinematic or not.
+void CrateOnGround(Engine& engine, Log& log, bool kinematic) {
     auto crate = ObjectAt("Crate", {0, 0.5f, 0});
-    AddBody(*crate, false);
+    AddBody(*crate, kinematic);
     AddBox(*crate, {1, 1, 1});
     AddProbe(*crate, log);
     std::vector<std::unique_ptr<SceneObject>> roots;
     roots.push_back(Ground(log));
     roots.push_back(std::move(crate));
     ActivatePhysicsScene(engine, std::move(roots));
+}
+
+TEST(Collisions, StayEveryStepWhileTouching) {
+    Engine engine;
+    Log log;
+    CrateOnGround(engine, log, false);
     RunSteps(engine, 10);
     EXPECT_EQ(Count(log, "Crate.CollisionEnter(Ground)"), 1);
     EXPECT_EQ(Count(log, "Crate.CollisionStay(Ground)"), 10) << ::testing::PrintToString(log);
@@ -75,14 +80,7 @@ TEST(Collisions, StayEveryStepWhileTouching) {
 TEST(Collisions, AKinematicBodyOnStaticGroundMakesNone) {
     Engine engine;
     Log log;
-    auto crate = ObjectAt("Crate", {0, 0.5f, 0});
-    AddBody(*crate, true);
-    AddBox(*crate, {1, 1, 1});
-    AddProbe(*crate, log);
-    std::vector<std::unique_ptr<SceneObject>> roots;
-    roots.push_back(Ground(log));
-    roots.push_back(std::move(crate));
-    ActivatePhysicsScene(engine, std::move(roots));
+    CrateOnGround(engine, log, true);
     RunSteps(engine, 5);
     EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
 }
