@@ -85,11 +85,13 @@ AdService::AdService(Engine& engine)
         settings.ReportBadValue("/adverts/headlessOutcome", "reward, fail, fail-later or none");
     }
     // Headless runs answer the consent prompt as the settings say ("none"
-    // leaves it unanswered); in a window the player answers it.
-    if (headless_ && ConsentPromptShowing()) {
+    // leaves it unanswered), for this run only: only a person's answer is
+    // kept, so a later start in a window still asks. In a window the player
+    // answers it.
+    if (headless_) {
         std::string answer = settings.String("/adverts/headlessConsent", "granted");
         if (answer == "granted" || answer == "denied") {
-            AnswerConsent(answer == "granted");
+            runAnswer_ = answer == "granted" ? ConsentAnswer::Granted : ConsentAnswer::Denied;
         } else if (answer != "none") {
             settings.ReportBadValue("/adverts/headlessConsent", "granted, denied or none");
         }
@@ -166,7 +168,7 @@ ConsentAnswer AdService::Consent() const {
     int32_t stored = engine_.Store().GetInt(std::string(kConsentKey));
     if (stored == static_cast<int32_t>(ConsentAnswer::Granted)) return ConsentAnswer::Granted;
     if (stored == static_cast<int32_t>(ConsentAnswer::Denied)) return ConsentAnswer::Denied;
-    return ConsentAnswer::NotAsked;
+    return runAnswer_;
 }
 
 void AdService::AnswerConsent(bool granted) {

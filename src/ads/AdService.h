@@ -85,6 +85,7 @@ private:
     std::vector<Delivery> deliveries_;
     uint64_t nextRequest_ = 1;
     uint64_t sceneGeneration_ = 0;
+    ConsentAnswer runAnswer_ = ConsentAnswer::NotAsked;  // a headless run's answer, never saved
 };
 
 }  // namespace furrow

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../platform/TempProject.h"
 #include "ads/AdService.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -152,6 +153,7 @@ TEST(AdService, TheConsentAnswerIsKeptUnderTheLayersOwnKey) {
     AdService& ads = engine.Module<AdService>();
     EXPECT_EQ(ads.Consent(), ConsentAnswer::Granted) << "a headless run answers as its settings say";
     EXPECT_FALSE(ads.ConsentPromptShowing());
+    EXPECT_EQ(engine.Store().GetInt("ads:consent"), 0) << "nobody was asked, so nothing is kept";
     ads.AnswerConsent(false);
     EXPECT_EQ(engine.Store().GetInt("ads:consent"), static_cast<int32_t>(ConsentAnswer::Denied));
 }
@@ -165,6 +167,26 @@ TEST(AdService, AWindowedFirstStartShowsTheConsentPromptUntilAnswered) {
     ads.AnswerConsent(true);
     EXPECT_FALSE(ads.ConsentPromptShowing());
     EXPECT_EQ(ads.Consent(), ConsentAnswer::Granted);
+}
+
+}  // namespace
+}  // namespace furrow::testing
+
+namespace furrow::testing {
+namespace {
+
+TEST(AdService, AHeadlessRunsAnswerIsNotKeptSoAWindowStillAsks) {
+    TempProject saves;
+    EngineOptions options;
+    options.saveDir = saves.Dir();
+    {
+        Engine headless(options);
+        EXPECT_FALSE(headless.Module<AdService>().ConsentPromptShowing());
+        headless.RunFrame();
+    }
+    options.headless = false;
+    Engine windowed(options);
+    EXPECT_TRUE(windowed.Module<AdService>().ConsentPromptShowing());
 }
 
 }  // namespace
