@@ -43,6 +43,9 @@ struct ScriptCase {
     const char* output;  // the last line printed
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
+
 const ScriptCase kScripts[] = {
     {"EmptyScriptPasses", "# nothing\n\n", 0, "scenario passed"},
     {"LoadsAndReadsFields",

@@ -16,6 +16,9 @@ struct LifeCase {
     Log expected;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const LifeCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<std::unique_ptr<SceneObject>> ParentAndChild(Log& log, bool parentActive) {
     auto parent = RecordedObject("Parent", log, parentActive);
     parent->AddChild(RecordedObject("Child", log));

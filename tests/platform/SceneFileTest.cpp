@@ -125,6 +125,9 @@ struct FaultCase {
     const char* fault;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
 const FaultCase kFaults[] = {
     {"Syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
      "scenes/Test.json:2:16: syntax error while parsing object key - unexpected '}'; expected string literal"},
