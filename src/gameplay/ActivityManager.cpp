@@ -392,36 +392,37 @@ void ActivityManager::FailLevel() {
     if (LevelFailSound) LevelFailSound->Play();
 }
 
-void ActivityManager::Pause() {
-    OpenInstersialAdd();
+// Pause and continue in either view: the views differ only in their panels.
+void ActivityManager::PauseIn(SceneObject* adsPanel, SceneObject* panel) {
+    StartRoutine(AddPanel(adsPanel));
     OffTruckSound();
     MusicSoundOff();
     ButtonClickSoundPlay();
-    SetActive(pausePanel, true);
+    SetActive(panel, true);
 }
 
-void ActivityManager::PauseFromPlayer() {
-    OpenInstersialAddPlayer();
-    OffTruckSound();
-    MusicSoundOff();
-    ButtonClickSoundPlay();
-    SetActive(pausePanelPlayer, true);
-}
-
-void ActivityManager::Continue() {
+void ActivityManager::ContinueIn(SceneObject* panel) {
     OnTruckSound();
     OnStartAdd();
     MusicSoundOn();
     ButtonClickSoundPlay();
-    SetActive(pausePanel, false);
+    SetActive(panel, false);
 }
 
-void ActivityManager::ContinueFromPlayer() {
-    OnTruckSound();
-    OnStartAdd();
-    MusicSoundOn();
-    ButtonClickSoundPlay();
-    SetActive(pausePanelPlayer, false);
+void ActivityManager::Pause() { PauseIn(adsLoadingPanel, pausePanel); }
+
+void ActivityManager::PauseFromPlayer() { PauseIn(adsLoadingPanelPlayer, pausePanelPlayer); }
+
+void ActivityManager::Continue() { ContinueIn(pausePanel); }
+
+void ActivityManager::ContinueFromPlayer() { ContinueIn(pausePanelPlayer); }
+
+const char* ActivityManager::RetryScene() {
+    switch (Read(GetEngine().Store(), keys::GameMode)) {
+        case 0: return "GamePlay";
+        case 1: return "GamePlay 1";
+        default: return nullptr;  // no level set of that number: nothing loads
+    }
 }
 
 void ActivityManager::ReStart() {
@@ -433,18 +434,14 @@ void ActivityManager::ReStart() {
     AdService& ads = GetEngine().Module<AdService>();
     ads.HideAllBanners();
     ads.ShowInterstitial();
-    int32_t set = Read(GetEngine().Store(), keys::GameMode);
-    if (set == 0) LoadScene("GamePlay");
-    if (set == 1) LoadScene("GamePlay 1");
+    if (const char* scene = RetryScene()) LoadScene(scene);
 }
 
 void ActivityManager::ReStartFromPlayer() {
     OnStartAdd();
     MusicSoundOn();
     ButtonClickSoundPlay();
-    int32_t set = Read(GetEngine().Store(), keys::GameMode);
-    if (set == 0) LoadScenePlayer("GamePlay");
-    if (set == 1) LoadScenePlayer("GamePlay 1");
+    if (const char* scene = RetryScene()) LoadScenePlayer(scene);
 }
 
 void ActivityManager::Home() {

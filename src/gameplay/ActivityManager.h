@@ -170,6 +170,10 @@ protected:
 
 private:
     Routine AddPanel(SceneObject* panel);
+    void PauseIn(SceneObject* adsPanel, SceneObject* panel);
+    void ContinueIn(SceneObject* panel);
+    // The driving scene of the saved level set, or null for a set that does not exist.
+    const char* RetryScene();
     Routine LoadSceneAsync(std::string sceneName, Text* percent);
     void CompleteMission(const SavedKey<int32_t>& passedKey, int32_t selectedLevel, int32_t& currentLevel);
     // Activates the level the saved keys choose, with the random fallback
