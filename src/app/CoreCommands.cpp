@@ -23,30 +23,9 @@ struct FieldTarget {
     const FieldInfo* field;
 };
 
-// Every component has an enabled switch; classes need not declare it.
-const FieldInfo& EnabledSwitch() {
-    static const FieldInfo field{
-        "enabled", &FieldTypeOf<bool>(), nullptr,
-        [](void* instance, void* out) { *static_cast<bool*>(out) = static_cast<Component*>(instance)->IsEnabled(); },
-        [](void* instance, const void* in) {
-            static_cast<Component*>(instance)->SetEnabled(*static_cast<const bool*>(in));
-        }};
-    return field;
-}
-
 FieldTarget FindField(ScenarioRunner& runner, const std::string& path, const std::string& classField) {
-    size_t dot = classField.find('.');
-    if (dot == std::string::npos) throw ScenarioFailure("expected Class.field, found \"" + classField + "\"");
-    std::string className = classField.substr(0, dot), fieldName = classField.substr(dot + 1);
-    const ClassInfo* info = ClassRegistry::Get().Find(className);
-    if (!info) throw ScenarioFailure("unknown class \"" + className + "\"");
-    SceneObject& object = runner.ObjectAt(path);
-    void* instance = InstanceOn(object, *info);
-    if (!instance) throw ScenarioFailure("\"" + object.Path() + "\" has no " + className);
-    const FieldInfo* field = info->FindField(fieldName);
-    if (!field && fieldName == "enabled" && info->isComponent) field = &EnabledSwitch();
-    if (!field) throw ScenarioFailure(className + " has no field \"" + fieldName + "\"");
-    return {instance, field};
+    ScenarioRunner::NamedField named = ScenarioRunner::FieldNamed(classField);
+    return {runner.InstanceAt(path, *named.owner), named.field};
 }
 
 Engine& E(ScenarioRunner& runner) { return runner.GetEngine(); }

@@ -124,6 +124,39 @@ SceneObject& ScenarioRunner::ObjectAt(const std::string& path) {
     return *object;
 }
 
+namespace {
+
+const FieldInfo& EnabledSwitch() {
+    static const FieldInfo field{
+        "enabled", &FieldTypeOf<bool>(), nullptr,
+        [](void* instance, void* out) { *static_cast<bool*>(out) = static_cast<Component*>(instance)->IsEnabled(); },
+        [](void* instance, const void* in) {
+            static_cast<Component*>(instance)->SetEnabled(*static_cast<const bool*>(in));
+        }};
+    return field;
+}
+
+}  // namespace
+
+ScenarioRunner::NamedField ScenarioRunner::FieldNamed(const std::string& classField) {
+    size_t dot = classField.find('.');
+    if (dot == std::string::npos) throw ScenarioFailure("expected Class.field, found \"" + classField + "\"");
+    std::string className = classField.substr(0, dot), fieldName = classField.substr(dot + 1);
+    const ClassInfo* info = ClassRegistry::Get().Find(className);
+    if (!info) throw ScenarioFailure("unknown class \"" + className + "\"");
+    const FieldInfo* field = info->FindField(fieldName);
+    if (!field && fieldName == "enabled" && info->isComponent) field = &EnabledSwitch();
+    if (!field) throw ScenarioFailure(className + " has no field \"" + fieldName + "\"");
+    return {info, field};
+}
+
+void* ScenarioRunner::InstanceAt(const std::string& path, const ClassInfo& info) {
+    SceneObject& object = ObjectAt(path);
+    void* instance = InstanceOn(object, info);
+    if (!instance) throw ScenarioFailure("\"" + object.Path() + "\" has no " + info.name);
+    return instance;
+}
+
 void ScenarioRunner::RunFrames(long count) {
     for (long i = 0; i < count; ++i) {
         size_t faultsBefore = engine_.Faults().size();

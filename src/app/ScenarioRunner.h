@@ -44,6 +44,15 @@ public:
 
     // Helpers for commands; each throws ScenarioFailure with a clear message.
     SceneObject& ObjectAt(const std::string& path);
+    // "Class.field" as scripts name fields; every component also has
+    // "enabled", its switch, whether or not its class declares it.
+    struct NamedField {
+        const ClassInfo* owner;
+        const FieldInfo* field;
+    };
+    static NamedField FieldNamed(const std::string& classField);
+    // What the fields and operations of `info` apply to on the object at `path`.
+    void* InstanceAt(const std::string& path, const ClassInfo& info);
     void RunFrames(long count);
     // Runs frames until `done` holds, at most `limitFrames` (a failure after that).
     void RunFramesUntil(const std::function<bool()>& done, long limitFrames, const std::string& what);

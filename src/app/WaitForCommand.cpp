@@ -7,8 +7,6 @@
 #include "app/FieldText.h"
 #include "app/ScenarioRunner.h"
 #include "platform/Engine.h"
-#include "platform/EventList.h"
-#include "platform/SceneObject.h"
 
 namespace furrow {
 
@@ -18,12 +16,7 @@ using Words = std::vector<std::string>;
 
 const ScenarioCommandRegistration waitFor(
     "wait-for", "PATH Class.field VALUE SECONDS", 4, 4, [](ScenarioRunner& runner, const Words& w) {
-        size_t dot = w[1].find('.');
-        if (dot == std::string::npos) throw ScenarioFailure("expected Class.field, found \"" + w[1] + "\"");
-        const ClassInfo* info = ClassRegistry::Get().Find(w[1].substr(0, dot));
-        if (!info) throw ScenarioFailure("unknown class \"" + w[1].substr(0, dot) + "\"");
-        const FieldInfo* field = info->FindField(w[1].substr(dot + 1));
-        if (!field) throw ScenarioFailure(info->name + " has no field \"" + w[1].substr(dot + 1) + "\"");
+        ScenarioRunner::NamedField named = ScenarioRunner::FieldNamed(w[1]);
         double seconds = ScenarioRunner::Number(w[3]);
         if (seconds < 0) throw ScenarioFailure("expected SECONDS of 0 or more, found " + w[3]);
 
@@ -31,11 +24,9 @@ const ScenarioCommandRegistration waitFor(
         const double deadline = engine.GetTime().time + seconds;
         auto reads = [&](std::string* found) {
             // Looked up again every frame: the object may come and go.
-            SceneObject& object = runner.ObjectAt(w[0]);
-            void* instance = InstanceOn(object, *info);
-            if (!instance) throw ScenarioFailure("\"" + object.Path() + "\" has no " + info->name);
-            if (found) *found = FieldValueText(instance, *field);
-            return FieldMatches(engine, instance, *field, w[2], false);
+            void* instance = runner.InstanceAt(w[0], *named.owner);
+            if (found) *found = FieldValueText(instance, *named.field);
+            return FieldMatches(engine, instance, *named.field, w[2], false);
         };
         while (!reads(nullptr)) {
             if (engine.GetTime().time >= deadline) {
