@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/EventList.h"
+#include "platform/Physics.h"
 #include "platform/SceneObject.h"
 
 namespace furrow {
@@ -210,13 +211,13 @@ const ScenarioCommandRegistration teleport("teleport", "PATH X Y Z [YAW]", 4, 5,
                      static_cast<float>(ScenarioRunner::Number(w[3]))};
     Quaternion rotation = w.size() == 5 ? Quaternion::Euler({0, static_cast<float>(ScenarioRunner::Number(w[4])), 0})
                                         : object.GetTransform().Rotation();
-    object.GetTransform().SetPose(position, rotation);
+    TeleportBody(object, position, rotation);
 });
 
 const ScenarioCommandRegistration teleportTo("teleport-to", "PATH OTHER", 2, 2, [](ScenarioRunner& runner, const Words& w) {
     SceneObject& object = runner.ObjectAt(w[0]);
     SceneObject& other = runner.ObjectAt(w[1]);
-    object.GetTransform().SetPose(other.GetTransform().Position(), other.GetTransform().Rotation());
+    TeleportBody(object, other.GetTransform().Position(), other.GetTransform().Rotation());
 });
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "gameplay/ActivityManager.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
-#include "platform/Rigidbody.h"
+#include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "progression/SavedKeys.h"
 
@@ -23,12 +23,7 @@ const ClassRegistration<LevelActivity> registration("LevelActivity", [](auto& c)
 // Puts an object at a marker's pose; a body on it goes there at rest.
 void PlaceAt(SceneObject* object, const SceneObject* marker) {
     if (!object || !marker) return;
-    const Transform& pose = marker->GetTransform();
-    object->GetTransform().SetPose(pose.Position(), pose.Rotation());
-    if (auto* body = object->GetComponent<Rigidbody>()) {
-        body->SetVelocity({});
-        body->SetAngularVelocity({});
-    }
+    TeleportBody(*object, marker->GetTransform().Position(), marker->GetTransform().Rotation());
 }
 
 }  // namespace
