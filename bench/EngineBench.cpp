@@ -8,10 +8,10 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 namespace {

@@ -24,10 +24,10 @@
 #include "gameplay/ActivityManager.h"
 #include "gameplay/Equipments.h"
 #include "mechanics/Fields.h"
-#include "platform/Engine.h"
-#include "platform/HeldControls.h"
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/input/HeldControls.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/SceneObject.h"
 #include "progression/SavedKeys.h"
 
 namespace {

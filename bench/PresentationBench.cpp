@@ -4,17 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/Animator.h"
-#include "platform/Assets.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioSource.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/TweenAnimation.h"
-#include "platform/UiEventSystem.h"
-#include "platform/UiGraphics.h"
-#include "platform/UiRect.h"
+#include "platform/presentation/Animator.h"
+#include "platform/core/Assets.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/presentation/TweenAnimation.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiRect.h"
 
 namespace furrow {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/SaveStore.h"
+#include "platform/core/SaveStore.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

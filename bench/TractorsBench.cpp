@@ -9,14 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/HeldControls.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/VehicleController.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/input/HeldControls.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace {
 

@@ -21,13 +21,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Reflection.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ads/AdControls.h"
 
 #include "ads/AdService.h"
-#include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
 
 namespace furrow {
 

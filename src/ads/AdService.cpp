@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/BuildSettings.h"
-#include "platform/Engine.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Engine.h"
 
 namespace furrow {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads/HouseAds.h"
-#include "platform/EngineModule.h"
+#include "platform/core/EngineModule.h"
 
 namespace furrow {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace furrow {
 

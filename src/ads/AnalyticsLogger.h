@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/EngineModule.h"
+#include "platform/core/EngineModule.h"
 
 namespace furrow {
 

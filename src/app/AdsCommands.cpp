@@ -3,7 +3,7 @@
 
 #include "ads/AdService.h"
 #include "app/ScenarioRunner.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace furrow {
 

@@ -8,9 +8,9 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
 #include "app/WindowRun.h"
-#include "platform/Engine.h"
-#include "platform/SaveStore.h"
-#include "platform/SceneFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SaveStore.h"
+#include "platform/core/SceneFile.h"
 
 namespace furrow {
 

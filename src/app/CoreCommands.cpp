@@ -5,11 +5,11 @@
 
 #include "app/FieldText.h"
 #include "app/ScenarioRunner.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/EventList.h"
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EventList.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/Assets.h"
-#include "platform/Component.h"
-#include "platform/ObjectPath.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectPath.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 

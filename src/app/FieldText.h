@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Reflection.h"
+#include "platform/core/Reflection.h"
 
 namespace furrow {
 

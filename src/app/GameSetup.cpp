@@ -1,8 +1,8 @@
 #include "app/GameSetup.h"
 
 #include "ads/AdService.h"
-#include "platform/AssetLoader.h"
-#include "platform/Engine.h"
+#include "platform/audio/AssetLoader.h"
+#include "platform/core/Engine.h"
 
 namespace furrow {
 

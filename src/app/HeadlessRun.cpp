@@ -5,7 +5,7 @@
 
 #include "app/GameSetup.h"
 #include "app/ScenarioRunner.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace furrow {
 

@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "app/ScenarioRunner.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/HeldControls.h"
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
+#include "platform/presentation/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/input/HeldControls.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 

@@ -6,15 +6,15 @@
 #include <filesystem>
 
 #include "app/ScenarioRunner.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/InputField.h"
-#include "platform/SceneFile.h"
-#include "platform/SceneObject.h"
-#include "platform/UiEventSystem.h"
-#include "platform/UiGraphics.h"
-#include "platform/UiRect.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/InputField.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiRect.h"
 
 namespace furrow {
 

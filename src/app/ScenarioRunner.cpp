@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "app/FieldText.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/EventList.h"
-#include "platform/ObjectPath.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EventList.h"
+#include "platform/core/ObjectPath.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 

@@ -6,7 +6,7 @@
 
 #include "app/FieldText.h"
 #include "app/ScenarioRunner.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace furrow {
 

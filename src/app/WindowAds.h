@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/Math.h"
-#include "platform/UiRect.h"
+#include "platform/core/Math.h"
+#include "platform/ui/UiRect.h"
 
 namespace furrow {
 

@@ -7,8 +7,8 @@
 #include "app/WindowAds.h"
 #include "app/WindowContext.h"
 #include "app/WindowUi.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 
 namespace furrow {
 

@@ -6,8 +6,8 @@
 
 #include "ads/AdService.h"
 #include "app/WindowAds.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 
 namespace furrow {
 

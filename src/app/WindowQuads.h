@@ -5,8 +5,8 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/Math.h"
-#include "platform/UiRect.h"
+#include "platform/core/Math.h"
+#include "platform/ui/UiRect.h"
 
 namespace furrow {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/Camera.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Material.h"
-#include "platform/Renderers.h"
-#include "platform/SceneObject.h"
+#include "platform/presentation/Camera.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/presentation/Material.h"
+#include "platform/presentation/Renderers.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 

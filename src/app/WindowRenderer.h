@@ -6,7 +6,7 @@
 #include <epoxy/gl.h>
 
 #include "app/WindowGl.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace furrow {
 

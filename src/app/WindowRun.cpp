@@ -8,8 +8,8 @@
 #include "app/GameSetup.h"
 #include "app/WindowContext.h"
 #include "app/WindowGame.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 namespace furrow {
 

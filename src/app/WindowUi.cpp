@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "app/WindowQuads.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/SceneObject.h"
-#include "platform/UiEventSystem.h"
-#include "platform/UiGraphics.h"
-#include "platform/UiRect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiRect.h"
 
 namespace furrow {
 

@@ -1,8 +1,8 @@
 #include "frontend/SoundManager.h"
 
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/Reflection.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
 #include "progression/SavedKeys.h"
 
 namespace furrow {

@@ -7,14 +7,14 @@
 #include "gameplay/Equipments.h"
 #include "gameplay/GenericBehaviour.h"
 #include "gameplay/ThirdPersonOrbitCamBasic.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Joystick.h"
-#include "platform/Physics.h"
-#include "platform/Reflection.h"
-#include "platform/Rigidbody.h"
-#include "platform/SceneObject.h"
+#include "platform/presentation/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Joystick.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "gameplay/ActivityManager.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/SceneObject.h"
-#include "platform/VehicleController.h"
+#include "platform/presentation/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneObject.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace furrow {
 

@@ -1,8 +1,8 @@
 #include "gameplay/FixedTouchField.h"
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Reflection.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/core/Reflection.h"
 
 namespace furrow {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/PointerHandler.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/input/PointerHandler.h"
 
 namespace furrow {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "gameplay/BasicBehaviour.h"
-#include "platform/Reflection.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 

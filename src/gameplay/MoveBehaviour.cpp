@@ -5,14 +5,14 @@
 
 #include "gameplay/ActivityManager.h"
 #include "gameplay/BasicBehaviour.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/Collision.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Reflection.h"
-#include "platform/Rigidbody.h"
-#include "platform/SceneObject.h"
+#include "platform/presentation/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Reflection.h"
-#include "platform/Rigidbody.h"
-#include "platform/SceneObject.h"
+#include "platform/presentation/Animator.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "gameplay/FixedTouchField.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/SceneObject.h"
+#include "platform/presentation/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 

@@ -5,16 +5,16 @@
 
 #include "gameplay/ActivityManager.h"
 #include "mechanics/FieldsObj.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/Renderers.h"
-#include "platform/Rigidbody.h"
-#include "platform/SceneObject.h"
-#include "platform/Slider.h"
-#include "platform/VehicleController.h"
+#include "platform/presentation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/presentation/Renderers.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Slider.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace furrow {
 

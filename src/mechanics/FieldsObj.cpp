@@ -1,6 +1,6 @@
 #include "mechanics/FieldsObj.h"
 
-#include "platform/Reflection.h"
+#include "platform/core/Reflection.h"
 
 namespace furrow {
 

@@ -1,10 +1,10 @@
 #include "mechanics/LevelActivity.h"
 
 #include "gameplay/ActivityManager.h"
-#include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/SceneObject.h"
 #include "progression/SavedKeys.h"
 
 namespace furrow {

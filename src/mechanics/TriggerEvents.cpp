@@ -1,8 +1,8 @@
 #include "mechanics/TriggerEvents.h"
 
-#include "platform/Collider.h"
-#include "platform/Reflection.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 

@@ -1,6 +1,6 @@
 #include "progression/SavedKeys.h"
 
-#include "platform/SaveStore.h"
+#include "platform/core/SaveStore.h"
 
 namespace furrow {
 

@@ -2,9 +2,9 @@
 
 #include "../platform/TempProject.h"
 #include "ads/AdService.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "../platform/TempProject.h"
 #include "ads/AnalyticsLogger.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace furrow::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "../platform/Recorder.h"
 #include "../platform/TempProject.h"
 #include "app/ScenarioRunner.h"
-#include "platform/Reflection.h"
+#include "platform/core/Reflection.h"
 
 namespace furrow::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Reflection.h"
+#include "platform/core/Reflection.h"
 
 namespace furrow::testing {
 namespace {

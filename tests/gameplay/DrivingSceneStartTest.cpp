@@ -5,11 +5,11 @@
 #include "../platform/TempProject.h"
 #include "frontend/SoundManager.h"
 #include "gameplay/ActivityManager.h"
-#include "platform/AssetLoader.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/SceneFile.h"
-#include "platform/SceneObject.h"
+#include "platform/audio/AssetLoader.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/SceneObject.h"
 #include "progression/SavedKeys.h"
 
 namespace furrow::testing {

@@ -15,14 +15,14 @@
 #include "../presentation/Stage.h"
 #include "gameplay/ActivityManager.h"
 #include "gameplay/Equipments.h"
-#include "platform/Animator.h"
-#include "platform/AudioListener.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Slider.h"
-#include "platform/VehicleCamera.h"
+#include "platform/presentation/Animator.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/presentation/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Slider.h"
+#include "platform/vehicle/VehicleCamera.h"
 
 namespace furrow::testing {
 

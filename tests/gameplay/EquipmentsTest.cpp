@@ -7,10 +7,10 @@
 #include "../platform/TempProject.h"
 #include "DrivingStage.h"
 #include "gameplay/Equipments.h"
-#include "platform/Assets.h"
-#include "platform/HeldControls.h"
-#include "platform/Reflection.h"
-#include "platform/SceneFile.h"
+#include "platform/core/Assets.h"
+#include "platform/input/HeldControls.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneFile.h"
 
 namespace furrow::testing {
 namespace {

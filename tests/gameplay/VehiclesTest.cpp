@@ -7,8 +7,8 @@
 #include "DrivingStage.h"
 #include "ads/AdService.h"
 #include "mechanics/Fields.h"
-#include "platform/Collider.h"
-#include "platform/Renderers.h"
+#include "platform/physics/Collider.h"
+#include "platform/presentation/Renderers.h"
 #include "progression/SavedKeys.h"
 
 namespace furrow::testing {

@@ -10,13 +10,13 @@
 #include "gameplay/MoveBehaviour.h"
 #include "gameplay/RootMotion.h"
 #include "gameplay/ThirdPersonOrbitCamBasic.h"
-#include "platform/Canvas.h"
-#include "platform/Collision.h"
-#include "platform/HeldControls.h"
-#include "platform/Input.h"
-#include "platform/Joystick.h"
-#include "platform/UiGraphics.h"
-#include "platform/UiRect.h"
+#include "platform/ui/Canvas.h"
+#include "platform/physics/Collision.h"
+#include "platform/input/HeldControls.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiRect.h"
 
 namespace furrow::testing {
 namespace {

@@ -7,11 +7,11 @@
 #include "gameplay/ActivityManager.h"
 #include "mechanics/Fields.h"
 #include "mechanics/FieldsObj.h"
-#include "platform/AudioSource.h"
-#include "platform/Collider.h"
-#include "platform/Physics.h"
-#include "platform/Renderers.h"
-#include "platform/Rigidbody.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/presentation/Renderers.h"
+#include "platform/physics/Rigidbody.h"
 #include "progression/SavedKeys.h"
 
 namespace furrow::testing {

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "TractorFixture.h"
-#include "platform/Canvas.h"
-#include "platform/Dashboard.h"
-#include "platform/DrivingButton.h"
-#include "platform/DrivingCanvas.h"
-#include "platform/Input.h"
-#include "platform/Joystick.h"
-#include "platform/SteeringWheel.h"
-#include "platform/UiGraphics.h"
-#include "platform/UiRect.h"
-#include "platform/VehicleCamera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/vehicle/Dashboard.h"
+#include "platform/vehicle/DrivingButton.h"
+#include "platform/vehicle/DrivingCanvas.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/SteeringWheel.h"
+#include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiRect.h"
+#include "platform/vehicle/VehicleCamera.h"
 
 namespace furrow::testing {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "platform/BulletWorld.h"
-#include "platform/Overlap.h"
-#include "platform/StaticTriggerIndex.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/Overlap.h"
+#include "platform/physics/StaticTriggerIndex.h"
 
 namespace furrow::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "PhysicsProbe.h"
 #include "app/ScenarioRunner.h"
-#include "platform/Animator.h"
-#include "platform/HeldControls.h"
+#include "platform/presentation/Animator.h"
+#include "platform/input/HeldControls.h"
 
 namespace furrow::testing {
 namespace {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Collision.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow::testing {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PhysicsProbe.h"
-#include "platform/HeldControls.h"
-#include "platform/VehicleController.h"
+#include "platform/input/HeldControls.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace furrow::testing {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TractorFixture.h"
-#include "platform/VehicleCamera.h"
+#include "platform/vehicle/VehicleCamera.h"
 
 namespace furrow::testing {
 namespace {

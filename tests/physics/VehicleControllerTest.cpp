@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "TractorFixture.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 
 namespace furrow::testing {
 namespace {

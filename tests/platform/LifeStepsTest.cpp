@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "platform/Reflection.h"
+#include "platform/core/Reflection.h"
 
 namespace furrow::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/SaveStore.h"
+#include "platform/core/SaveStore.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -2,9 +2,9 @@
 
 #include "Recorder.h"
 #include "TempProject.h"
-#include "platform/EventList.h"
-#include "platform/Reflection.h"
-#include "platform/SceneFile.h"
+#include "platform/core/EventList.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneFile.h"
 
 namespace furrow::testing {
 namespace {

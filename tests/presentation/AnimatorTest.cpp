@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "Stage.h"
-#include "platform/Animation.h"
-#include "platform/Animator.h"
+#include "platform/presentation/Animation.h"
+#include "platform/presentation/Animator.h"
 
 namespace furrow::testing {
 namespace {

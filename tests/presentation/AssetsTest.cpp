@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "../platform/TempProject.h"
-#include "platform/AssetLoader.h"
-#include "platform/Engine.h"
-#include "platform/WavFile.h"
+#include "platform/audio/AssetLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/audio/WavFile.h"
 
 namespace furrow::testing {
 namespace {

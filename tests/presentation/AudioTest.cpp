@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "Stage.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 
 namespace furrow::testing {
 namespace {

@@ -4,12 +4,12 @@
 
 #include "Stage.h"
 #include "app/ScenarioRunner.h"
-#include "platform/Canvas.h"
-#include "platform/Input.h"
-#include "platform/PointerHandler.h"
-#include "platform/Reflection.h"
-#include "platform/UiGraphics.h"
-#include "platform/UiRect.h"
+#include "platform/ui/Canvas.h"
+#include "platform/input/Input.h"
+#include "platform/input/PointerHandler.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiRect.h"
 
 namespace furrow::testing {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../platform/TempProject.h"
-#include "platform/BuildSettings.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/device/Device.h"
+#include "platform/core/Engine.h"
 
 namespace furrow::testing {
 namespace {

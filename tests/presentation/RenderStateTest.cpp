@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Stage.h"
-#include "platform/Material.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Renderers.h"
+#include "platform/presentation/Material.h"
+#include "platform/presentation/ParticleSystem.h"
+#include "platform/presentation/Renderers.h"
 
 namespace furrow::testing {
 namespace {

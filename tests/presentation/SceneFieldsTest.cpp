@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "../platform/TempProject.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/SceneFile.h"
-#include "platform/Slider.h"
-#include "platform/UiGraphics.h"
+#include "platform/presentation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiGraphics.h"
 
 namespace furrow::testing {
 namespace {

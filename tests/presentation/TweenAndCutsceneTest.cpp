@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Stage.h"
-#include "platform/CutscenePlayer.h"
-#include "platform/Easing.h"
-#include "platform/TweenAnimation.h"
-#include "platform/UiRect.h"
+#include "platform/presentation/CutscenePlayer.h"
+#include "platform/presentation/Easing.h"
+#include "platform/presentation/TweenAnimation.h"
+#include "platform/ui/UiRect.h"
 
 namespace furrow::testing {
 namespace {

@@ -3,14 +3,14 @@
 #include <functional>
 
 #include "Stage.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Input.h"
-#include "platform/InputField.h"
-#include "platform/Slider.h"
-#include "platform/UiEventSystem.h"
-#include "platform/UiGraphics.h"
-#include "platform/UiRect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/input/Input.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiRect.h"
 
 namespace furrow::testing {
 namespace {

@@ -5,10 +5,10 @@
 #include "app/WindowAds.h"
 #include "app/WindowInput.h"
 #include "app/WindowRenderer.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Renderers.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/presentation/Renderers.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow::testing {
 namespace {

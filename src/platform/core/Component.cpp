@@ -1,0 +1,59 @@
+#include "platform/core/Component.h"
+
+#include <stdexcept>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneObject.h"
+
+namespace furrow {
+
+Component::~Component() = default;
+
+// Each bit matches the engine's step list: physics 0, frame 1, late 2.
+void Component::OnPhysicsStep() { skipsSteps_ |= 1u << 0; }
+void Component::OnFrame() { skipsSteps_ |= 1u << 1; }
+void Component::OnLateStep() { skipsSteps_ |= 1u << 2; }
+
+Transform& Component::GetTransform() const { return object_->GetTransform(); }
+
+Engine& Component::GetEngine() const {
+    Engine* engine = object_ ? object_->GetEngine() : nullptr;
+    if (!engine) throw std::logic_error("component used outside a running scene: " + object_->Path());
+    return *engine;
+}
+
+const ClassInfo& Component::Class() const { return *class_; }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (Engine* engine = object_ ? object_->GetEngine() : nullptr) engine->ComponentEnabledChanged(*this);
+}
+
+bool Component::IsActiveAndEnabled() const { return on_; }
+
+void Component::StartRoutine(Routine routine) { GetEngine().Routines().Start(*this, std::move(routine)); }
+
+void Component::StopAllRoutines() {
+    if (Engine* engine = object_ ? object_->GetEngine() : nullptr) engine->Routines().StopRoutines(*this);
+}
+
+void Component::ScheduleCall(std::string_view operation, double delay) {
+    const OperationInfo* info = class_->FindOperation(operation);
+    if (!info || info->argument != ArgumentKind::None) {
+        throw std::logic_error(class_->name + " has no operation without an argument named " + std::string(operation));
+    }
+    GetEngine().Routines().Schedule(*this, *info, delay);
+}
+
+void Component::CancelScheduledCalls() {
+    if (Engine* engine = object_ ? object_->GetEngine() : nullptr) engine->Routines().CancelCalls(*this);
+}
+
+bool Component::IsCallScheduled(std::string_view operation) const {
+    const OperationInfo* info = class_->FindOperation(operation);
+    return info && GetEngine().Routines().IsScheduled(*this, *info);
+}
+
+}  // namespace furrow

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/Routine.h"
+
+namespace furrow {
+
+class Engine;
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+struct ClassInfo;
+
+// A component on a scene object. Behaviour is written by overriding the life
+// steps; the engine calls them in the order its frame defines.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *object_; }
+    Transform& GetTransform() const;
+    // The engine of the running scene; only valid once the component was created.
+    Engine& GetEngine() const;
+    const ClassInfo& Class() const;
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Starts a routine now; it runs until its first wait. It ends for good
+    // when this object is deactivated or destroyed, or the scene is replaced.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+    // Runs an operation of this component (one without an argument) after
+    // `delay` seconds of game time; scheduled calls end with the component.
+    void ScheduleCall(std::string_view operation, double delay);
+    void CancelScheduledCalls();
+    bool IsCallScheduled(std::string_view operation) const;
+
+    // Trigger and collision callbacks; the physics layer calls them after each
+    // step, with the other collider or the collision.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerLeave(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionLeave(const Collision& /*collision*/) {}
+
+protected:
+    // Once, the first time the object is active in the scene.
+    virtual void OnCreated() {}
+    // Each time the component starts or stops taking part in the scene.
+    virtual void OnEnabled() {}
+    virtual void OnDisabled() {}
+    // Once, just before the first per-frame step.
+    virtual void OnFirstRun() {}
+    // A component that does not override one of these three steps is taken
+    // off that step's list the first time it runs (never call them on the
+    // base class).
+    virtual void OnFrame();
+    virtual void OnPhysicsStep();
+    virtual void OnLateStep();
+    // When the object is destroyed or its scene replaced (only if created).
+    virtual void OnDestroyed() {}
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    friend class RoutineScheduler;
+
+    SceneObject* object_ = nullptr;
+    const ClassInfo* class_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool on_ = false;           // between OnEnabled and OnDisabled
+    bool firstRunDone_ = false;
+    bool destroyedCalled_ = false;
+    // Slots in the engine's lists of the physics, frame and late steps, and
+    // the steps this component's class turned out not to need.
+    int32_t stepIndex_[3] = {-1, -1, -1};
+    uint8_t skipsSteps_ = 0;
+    int32_t routineCount_ = 0;
+    int32_t scheduledCount_ = 0;
+};
+
+}  // namespace furrow

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Assets.h"
+#include "platform/core/EngineModule.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SaveStore.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+namespace furrow {
+
+class Component;
+class SceneObject;
+struct ClassInfo;
+
+// Settings and facts that the whole engine shares and that survive scene
+// changes; the services read them, scripts see them on the "Engine" object.
+struct EngineSettings {
+    int32_t targetFrameRate = -1;
+    int32_t vSyncCount = 1;
+    int32_t sleepTimeout = -2;  // system setting
+    float skyRotation = 0;
+    bool autoSyncTransforms = true;
+    bool loggerEnabled = true;
+    std::string openedUrls;  // the last address opened
+};
+
+struct EngineOptions {
+    // Where scenes/ and assets/ are.
+    std::filesystem::path projectDir;
+    // Where the save store lives; empty keeps it in memory.
+    std::filesystem::path saveDir;
+    uint32_t seed = 5489u;
+    bool headless = true;
+};
+
+// The engine: owns the scenes, the clocks, the store and the services, and
+// runs the frame.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // One frame, as a list of named steps.
+    void RunFrame();
+
+    const Time& GetTime() const { return time_; }
+    void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    void SetClock(std::unique_ptr<FrameClock> clock) { clock_ = std::move(clock); }
+    FrameClock& Clock() { return *clock_; }
+
+    SaveStore& Store() { return *store_; }
+    SceneManager& Scenes() { return scenes_; }
+    RoutineScheduler& Routines() { return routines_; }
+    Random& GetRandom() { return random_; }
+    AssetCatalog& Assets() { return assets_; }
+    EngineSettings& Settings() { return settings_; }
+    const EngineOptions& Options() const { return options_; }
+
+    // A service, created the first time it is asked for.
+    template <class T>
+    T& Module() {
+        auto it = modules_.find(typeid(T));
+        if (it != modules_.end()) return static_cast<T&>(*it->second);
+        auto module = std::make_unique<T>(*this);
+        T& created = *module;
+        moduleOrder_.push_back(module.get());
+        modules_.emplace(typeid(T), std::move(module));
+        return created;
+    }
+    template <class T>
+    T* FindModule() {
+        auto it = modules_.find(typeid(T));
+        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Objects. Destruction is carried out at the end of the frame.
+    void Destroy(SceneObject& object);
+    // Moves a root object (or the root of the object) to the set that
+    // survives scene changes.
+    void KeepAcrossScenes(SceneObject& object);
+    // The loaded scenes' root objects: the current scene's, then the survivors'.
+    std::vector<SceneObject*> LoadedRoots() const;
+    SceneObject* FindFirstWithClass(const ClassInfo& info) const;
+    template <class T>
+    T* FindFirst() const;
+    // The objects of the survivors and the engine's own object.
+    Scene& Survivors() { return survivors_; }
+
+    // Log lines of the game: printed, and kept for the scenario runner.
+    void Log(const std::string& line);
+    const std::vector<std::string>& LogLines() const { return logLines_; }
+    std::function<void(const std::string&)> logSink;
+    // Faults (a scene that cannot be loaded, a broken store): always reported.
+    void ReportFault(const std::string& message);
+    const std::vector<std::string>& Faults() const { return faults_; }
+    std::function<void(const std::string&)> faultSink;
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Used by the object and component machinery.
+    void AttachTree(SceneObject& root);
+    void ObjectActivityChanged(SceneObject& object, bool active);
+    void ComponentEnabledChanged(Component& component);
+    void ComponentAttached(Component& component);
+    void DestroyNow(SceneObject& object);
+    // The disabled and destroyed steps of a subtree, leaving it in place.
+    void RunDestroySteps(SceneObject& object);
+    void SetupComponent(Component& component);
+
+private:
+    friend class SceneManager;
+
+    void AdvanceClock();
+    void RunPhysicsSteps();
+    void ReadInput();
+    void RunFirstRuns();
+    void RunFrameSteps();
+    void RunLateSteps();
+    void CarryOutDestruction();
+    void EndFrame();
+
+    void ParkDestroyed(SceneObject& object);
+    void TurnOn(Component& component);
+    void TurnOff(Component& component);
+    void AddLive(Component& component);
+    void RemoveLive(Component& component);
+    enum StepKind { kPhysicsStep, kFrameStep, kLateStep, kStepKinds };
+    template <class Call>
+    void RunStep(StepKind kind, Call call);
+    void CompactStep(StepKind kind);
+
+    EngineOptions options_;
+    Time time_;
+    std::unique_ptr<FrameClock> clock_;
+    std::unique_ptr<SaveStore> store_;
+    Random random_;
+    AssetCatalog assets_;
+    EngineSettings settings_;
+    RoutineScheduler routines_;
+    Scene survivors_;
+    SceneManager scenes_;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
+    std::vector<EngineModule*> moduleOrder_;
+
+    // The components taking part in each step. A step that joins while its
+    // list runs waits for the next pass; one that leaves is skipped at once.
+    struct StepList {
+        std::vector<Component*> items;
+        int iterating = 0;
+        bool holes = false;
+    };
+    StepList steps_[kStepKinds];
+    std::vector<Component*> pendingFirstRun_;
+    std::vector<SceneObject*> toDestroy_;
+    double physicsAccumulator_ = 0;
+
+    std::vector<std::string> logLines_;
+    std::vector<std::string> faults_;
+    bool quitRequested_ = false;
+};
+
+template <class T>
+T* Engine::FindFirst() const {
+    for (SceneObject* root : LoadedRoots()) {
+        if (T* found = root->GetComponentInChildren<T>()) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace furrow

@@ -1,0 +1,646 @@
+#include "platform/core/SceneFile.h"
+
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+#include "platform/core/ObjectPath.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneObject.h"
+
+namespace furrow {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string Describe(const Json& value) {
+    std::string text = value.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const auto& n : names) joined += (joined.empty() ? "" : ", ") + n;
+    return joined.empty() ? "none" : joined;
+}
+
+// The objects of one file (a scene or one prefab instance), against which
+// that file's paths are resolved.
+struct Scope {
+    std::string file;
+    std::vector<SceneObject*> roots;
+};
+
+struct PendingReference {
+    Scope* scope;
+    std::string pointer;
+    std::string path;
+    const FieldType* type;  // Object or ComponentRef
+    void* field;
+};
+
+struct PendingCheck {
+    Scope* scope;
+    std::string pointer;
+    Component* component;
+};
+
+struct PendingCall {
+    Scope* scope;
+    std::string pointer;
+    EventCall* call;
+    std::string targetPath;
+    std::string callName;
+    const Json* argument;  // null when absent
+};
+
+class SceneBuilder {
+public:
+    SceneBuilder(std::filesystem::path projectDir, const AssetCatalog& assets)
+        : projectDir_(std::move(projectDir)), assets_(assets) {}
+
+    std::vector<std::string> faults;
+
+    std::vector<std::unique_ptr<SceneObject>> BuildFile(const std::filesystem::path& file,
+                                                        const std::function<void(float)>& progress) {
+        std::vector<std::unique_ptr<SceneObject>> roots;
+        const Json* document = Load(file);
+        if (!document) return roots;
+        Scope& scope = NewScope(file);
+        if (!CheckDocument(*document, scope.file)) return roots;
+        const Json& objects = (*document)["objects"];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            roots.push_back(BuildObject(objects[i], "/objects/" + std::to_string(i), scope));
+            scope.roots.push_back(roots.back().get());
+            if (progress) progress(0.9f * static_cast<float>(i + 1) / static_cast<float>(objects.size() + 1));
+        }
+        CheckDuplicates(scope.roots, "/objects", scope.file, "");
+        Resolve(scope);
+        return roots;
+    }
+
+private:
+    Scope& NewScope(const std::filesystem::path& file) {
+        scopes_.push_back(std::make_unique<Scope>());
+        scopes_.back()->file = DisplayName(file);
+        return *scopes_.back();
+    }
+
+    std::string DisplayName(const std::filesystem::path& file) const {
+        std::error_code ec;
+        auto relative = std::filesystem::relative(file, projectDir_, ec);
+        if (!ec && !relative.empty() && !relative.string().starts_with("..")) return relative.string();
+        return file.string();
+    }
+
+    void Fault(const std::string& file, const std::string& pointer, const std::string& message) {
+        faults.push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
+    }
+
+    const Json* Load(const std::filesystem::path& file) {
+        std::string key = file.lexically_normal().string();
+        if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+        std::string name = DisplayName(file);
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            faults.push_back(name + ": cannot be read (missing or not readable)");
+            cache_[key] = nullptr;
+            return nullptr;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string content = text.str();
+        try {
+            auto parsed = std::make_unique<Json>(Json::parse(content));
+            return (cache_[key] = std::move(parsed)).get();
+        } catch (const Json::parse_error& e) {
+            size_t line = 1, column = 1;
+            for (size_t i = 0; i < e.byte - 1 && i < content.size(); ++i) {
+                if (content[i] == '\n') {
+                    ++line;
+                    column = 1;
+                } else {
+                    ++column;
+                }
+            }
+            std::string what = e.what();
+            if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
+            faults.push_back(name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+            cache_[key] = nullptr;
+            return nullptr;
+        }
+    }
+
+    bool CheckDocument(const Json& document, const std::string& file) {
+        if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+            Fault(file, "", "expected an object with an \"objects\" array");
+            return false;
+        }
+        for (const auto& [key, value] : document.items()) {
+            if (key != "objects") Fault(file, "/" + key, "unknown key (expected only \"objects\")");
+        }
+        return true;
+    }
+
+    std::unique_ptr<SceneObject> BuildObject(const Json& entry, const std::string& pointer, Scope& scope) {
+        if (!entry.is_object()) {
+            Fault(scope.file, pointer, "expected an object, found " + Describe(entry));
+            return std::make_unique<SceneObject>("?");
+        }
+        static const std::vector<std::string> keys = {"name", "tag", "active", "position", "rotation", "scale",
+                                                      "components", "children", "prefab", "grid", "overrides"};
+        static const std::unordered_set<std::string_view> known(keys.begin(), keys.end());
+        for (const auto& [key, value] : entry.items()) {
+            if (!known.contains(key)) {
+                Fault(scope.file, pointer + "/" + key, "unknown key (expected one of: " + Join(keys) + ")");
+            }
+        }
+        std::unique_ptr<SceneObject> object;
+        bool isInstance = entry.contains("prefab");
+        if (isInstance) {
+            object = Instantiate(entry["prefab"], pointer + "/prefab", scope);
+        } else {
+            object = std::make_unique<SceneObject>("Object");
+            if (!entry.contains("name")) Fault(scope.file, pointer, "missing \"name\"");
+        }
+        if (entry.contains("overrides") && !isInstance) {
+            Fault(scope.file, pointer + "/overrides", "\"overrides\" only applies to a prefab instance");
+        }
+        ApplyProperties(*object, entry, pointer, scope, isInstance);
+        if (entry.contains("grid")) BuildGrid(*object, entry["grid"], pointer + "/grid", scope);
+        if (isInstance && entry.contains("overrides")) ApplyOverrides(*object, entry["overrides"], pointer + "/overrides", scope);
+        return object;
+    }
+
+    // Name, tag, flag, pose, components and children of an entry, applied to
+    // a new object or over a prefab instance.
+    void ApplyProperties(SceneObject& object, const Json& entry, const std::string& pointer, Scope& scope, bool patch) {
+        if (auto name = ReadString(entry, "name", pointer, scope)) object.SetName(*name);
+        if (auto tag = ReadString(entry, "tag", pointer, scope)) object.SetTag(*tag);
+        if (entry.contains("active")) {
+            if (entry["active"].is_boolean()) {
+                object.SetActive(entry["active"].get<bool>());
+            } else {
+                Fault(scope.file, pointer + "/active", "expected true or false, found " + Describe(entry["active"]));
+            }
+        }
+        Transform& transform = object.GetTransform();
+        Vector3 v;
+        if (ReadVector(entry, "position", pointer, scope, v)) transform.SetLocalPosition(v);
+        if (ReadVector(entry, "rotation", pointer, scope, v)) transform.SetLocalRotation(Quaternion::Euler(v));
+        if (ReadVector(entry, "scale", pointer, scope, v)) transform.SetLocalScale(v);
+        if (entry.contains("components")) ApplyComponents(object, entry["components"], pointer + "/components", scope, patch);
+        if (entry.contains("children")) {
+            const Json& children = entry["children"];
+            if (!children.is_array()) {
+                Fault(scope.file, pointer + "/children", "expected an array of objects");
+            } else {
+                for (size_t i = 0; i < children.size(); ++i) {
+                    object.AddChild(BuildObject(children[i], pointer + "/children/" + std::to_string(i), scope));
+                }
+            }
+        }
+        std::vector<SceneObject*> children;
+        for (size_t i = 0; i < object.ChildCount(); ++i) children.push_back(&object.Child(i));
+        CheckDuplicates(children, pointer + "/children", scope.file, object.Name() + "/");
+    }
+
+    std::optional<std::string> ReadString(const Json& entry, const char* key, const std::string& pointer, Scope& scope) {
+        if (!entry.contains(key)) return std::nullopt;
+        if (!entry[key].is_string()) {
+            Fault(scope.file, pointer + "/" + key, "expected a string, found " + Describe(entry[key]));
+            return std::nullopt;
+        }
+        return entry[key].get<std::string>();
+    }
+
+    bool ReadVector(const Json& entry, const char* key, const std::string& pointer, Scope& scope, Vector3& out) {
+        if (!entry.contains(key)) return false;
+        return ParseNumbers(entry[key], pointer + "/" + key, scope, &out.x, 3, 3, KindName(FieldKind::Vector3));
+    }
+
+    bool ParseNumbers(const Json& value, const std::string& pointer, Scope& scope, float* out, size_t min, size_t max,
+                      std::string_view expected) {
+        bool ok = value.is_array() && value.size() >= min && value.size() <= max;
+        for (size_t i = 0; ok && i < value.size(); ++i) ok = value[i].is_number();
+        if (!ok) {
+            Fault(scope.file, pointer, "expected " + std::string(expected) + ", found " + Describe(value));
+            return false;
+        }
+        for (size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
+        return true;
+    }
+
+    void ApplyComponents(SceneObject& object, const Json& list, const std::string& pointer, Scope& scope, bool patch) {
+        if (!list.is_array()) {
+            Fault(scope.file, pointer, "expected an array of components");
+            return;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string at = pointer + "/" + std::to_string(i);
+            const Json& entry = list[i];
+            if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string()) {
+                Fault(scope.file, at, "expected a component: {\"class\": NAME, FIELD: VALUE, ...}");
+                continue;
+            }
+            std::string className = entry["class"].get<std::string>();
+            const ClassInfo* info = ClassRegistry::Get().Find(className);
+            if (!info || !info->isComponent || !info->create) {
+                std::vector<std::string> known;
+                for (const ClassInfo* c : ClassRegistry::Get().All()) {
+                    if (c->isComponent && c->create) known.push_back(c->name);
+                }
+                Fault(scope.file, at + "/class", "unknown component class " + Quote(className) + " (known: " + Join(known) + ")");
+                continue;
+            }
+            Component* component = nullptr;
+            if (patch) {
+                for (const auto& c : object.Components()) {
+                    if (&c->Class() == info) component = c.get();
+                }
+            }
+            if (!component) {
+                component = &object.AddComponent(*info);
+                checks_.push_back({&scope, at, component});
+            }
+            for (const auto& [key, value] : entry.items()) {
+                if (key == "class") continue;
+                if (key == "enabled") {
+                    if (value.is_boolean()) {
+                        component->SetEnabled(value.get<bool>());
+                    } else {
+                        Fault(scope.file, at + "/enabled", "expected true or false, found " + Describe(value));
+                    }
+                    continue;
+                }
+                const FieldInfo* field = info->FindField(key);
+                if (!field) {
+                    std::vector<std::string> known;
+                    for (const ClassInfo* c = info; c; c = c->Base()) {
+                        for (const auto& f : c->fields) known.push_back(f.name);
+                    }
+                    Fault(scope.file, at + "/" + key, "unknown field " + Quote(key) + " of class " + info->name +
+                                                          " (known: " + Join(known) + ")");
+                    continue;
+                }
+                SetField(static_cast<void*>(component), *field, value, at + "/" + key, scope);
+            }
+        }
+    }
+
+    void SetField(void* instance, const FieldInfo& field, const Json& value, const std::string& pointer, Scope& scope) {
+        if (field.address) {
+            ParseValue(field.address(instance), *field.type, value, pointer, scope);
+            return;
+        }
+        switch (field.type->kind) {
+            case FieldKind::Bool: SetProperty<bool>(instance, field, value, pointer, scope); break;
+            case FieldKind::Int: SetProperty<int32_t>(instance, field, value, pointer, scope); break;
+            case FieldKind::Float: SetProperty<float>(instance, field, value, pointer, scope); break;
+            case FieldKind::String: SetProperty<std::string>(instance, field, value, pointer, scope); break;
+            case FieldKind::Vector2: SetProperty<Vector2>(instance, field, value, pointer, scope); break;
+            case FieldKind::Vector3: SetProperty<Vector3>(instance, field, value, pointer, scope); break;
+            case FieldKind::Color: SetProperty<Color>(instance, field, value, pointer, scope); break;
+            case FieldKind::AudioClip: SetProperty<const AudioClip*>(instance, field, value, pointer, scope); break;
+            case FieldKind::Picture: SetProperty<const Picture*>(instance, field, value, pointer, scope); break;
+            default: Fault(scope.file, pointer, "this field is set by the game, not by scene files");
+        }
+    }
+
+    template <class T>
+    void SetProperty(void* instance, const FieldInfo& field, const Json& value, const std::string& pointer, Scope& scope) {
+        T parsed{};
+        size_t before = faults.size();
+        ParseValue(&parsed, *field.type, value, pointer, scope);
+        if (faults.size() == before) field.set(instance, &parsed);
+    }
+
+    void ParseValue(void* target, const FieldType& type, const Json& value, const std::string& pointer, Scope& scope) {
+        auto wrong = [&] { Fault(scope.file, pointer, "expected " + type.Describe() + ", found " + Describe(value)); };
+        switch (type.kind) {
+            case FieldKind::Bool:
+                if (!value.is_boolean()) return wrong();
+                *static_cast<bool*>(target) = value.get<bool>();
+                return;
+            case FieldKind::Int:
+                if (!value.is_number_integer()) return wrong();
+                if (value.is_number_unsigned() ? value.get<uint64_t>() > std::numeric_limits<int32_t>::max()
+                                               : (value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                                                  value.get<int64_t>() > std::numeric_limits<int32_t>::max())) {
+                    return Fault(scope.file, pointer, "integer out of range: " + Describe(value));
+                }
+                *static_cast<int32_t*>(target) = value.get<int32_t>();
+                return;
+            case FieldKind::Float:
+                if (!value.is_number()) return wrong();
+                *static_cast<float*>(target) = value.get<float>();
+                return;
+            case FieldKind::String:
+                if (!value.is_string()) return wrong();
+                *static_cast<std::string*>(target) = value.get<std::string>();
+                return;
+            case FieldKind::Vector2:
+                ParseNumbers(value, pointer, scope, &static_cast<Vector2*>(target)->x, 2, 2, type.Describe());
+                return;
+            case FieldKind::Vector3:
+                ParseNumbers(value, pointer, scope, &static_cast<Vector3*>(target)->x, 3, 3, type.Describe());
+                return;
+            case FieldKind::Color:
+                ParseNumbers(value, pointer, scope, &static_cast<Color*>(target)->r, 3, 4, type.Describe());
+                return;
+            case FieldKind::Object:
+            case FieldKind::ComponentRef:
+                if (value.is_null()) return;
+                if (!value.is_string()) return wrong();
+                references_.push_back({&scope, pointer, value.get<std::string>(), &type, target});
+                return;
+            case FieldKind::AudioClip: {
+                if (value.is_null()) return;
+                if (!value.is_string()) return wrong();
+                const AudioClip* clip = assets_.FindClip(value.get<std::string>());
+                if (!clip) return Fault(scope.file, pointer, "unknown audio clip " + Describe(value) +
+                                                                 " (known: " + Join(assets_.ClipNames()) + ")");
+                *static_cast<const AudioClip**>(target) = clip;
+                return;
+            }
+            case FieldKind::Picture: {
+                if (value.is_null()) return;
+                if (!value.is_string()) return wrong();
+                const Picture* picture = assets_.FindPicture(value.get<std::string>());
+                if (!picture) return Fault(scope.file, pointer, "unknown picture " + Describe(value));
+                *static_cast<const Picture**>(target) = picture;
+                return;
+            }
+            case FieldKind::EventList: ParseEventList(*static_cast<EventList*>(target), value, pointer, scope); return;
+            case FieldKind::Array:
+                if (!value.is_array()) return wrong();
+                // Sized first, so element addresses stay put while references wait.
+                type.resize(target, value.size());
+                for (size_t i = 0; i < value.size(); ++i) {
+                    ParseValue(type.at(target, i), *type.element, value[i], pointer + "/" + std::to_string(i), scope);
+                }
+                return;
+        }
+    }
+
+    void ParseEventList(EventList& list, const Json& value, const std::string& pointer, Scope& scope) {
+        if (!value.is_array()) {
+            return Fault(scope.file, pointer, "expected an event list: [{\"target\": PATH, \"call\": \"Class.Operation\", \"arg\": VALUE}, ...]");
+        }
+        list.calls.resize(value.size());
+        for (size_t i = 0; i < value.size(); ++i) {
+            std::string at = pointer + "/" + std::to_string(i);
+            const Json& entry = value[i];
+            if (!entry.is_object() || !entry.contains("target") || !entry["target"].is_string() ||
+                !entry.contains("call") || !entry["call"].is_string()) {
+                Fault(scope.file, at, "expected {\"target\": PATH, \"call\": \"Class.Operation\", \"arg\": VALUE}");
+                continue;
+            }
+            for (const auto& [key, v] : entry.items()) {
+                if (key != "target" && key != "call" && key != "arg") Fault(scope.file, at + "/" + key, "unknown key (expected target, call, arg)");
+            }
+            calls_.push_back({&scope, at, &list.calls[i], entry["target"].get<std::string>(), entry["call"].get<std::string>(),
+                              entry.contains("arg") ? &entry["arg"] : nullptr});
+        }
+    }
+
+    std::unique_ptr<SceneObject> Instantiate(const Json& prefabName, const std::string& pointer, Scope& outer) {
+        if (!prefabName.is_string()) {
+            Fault(outer.file, pointer, "expected a prefab file name, found " + Describe(prefabName));
+            return std::make_unique<SceneObject>("?");
+        }
+        std::filesystem::path file = projectDir_ / "scenes" / prefabName.get<std::string>();
+        std::string key = file.lexically_normal().string();
+        if (std::find(instantiating_.begin(), instantiating_.end(), key) != instantiating_.end()) {
+            Fault(outer.file, pointer, "prefab " + Describe(prefabName) + " contains itself");
+            return std::make_unique<SceneObject>("?");
+        }
+        const Json* document = Load(file);
+        if (!document) {
+            Fault(outer.file, pointer, "prefab " + Describe(prefabName) + " could not be read");
+            return std::make_unique<SceneObject>("?");
+        }
+        Scope& scope = NewScope(file);
+        if (!CheckDocument(*document, scope.file) || (*document)["objects"].size() != 1) {
+            Fault(scope.file, "/objects", "a prefab holds exactly one root object");
+            return std::make_unique<SceneObject>("?");
+        }
+        instantiating_.push_back(key);
+        auto root = BuildObject((*document)["objects"][0], "/objects/0", scope);
+        instantiating_.pop_back();
+        scope.roots.push_back(root.get());
+        Resolve(scope);
+        return root;
+    }
+
+    void ApplyOverrides(SceneObject& instance, const Json& overrides, const std::string& pointer, Scope& scope) {
+        if (!overrides.is_object()) return Fault(scope.file, pointer, "expected {\"Child/Path\": {...}, ...}");
+        for (const auto& [path, patch] : overrides.items()) {
+            std::string at = pointer + "/" + path;
+            std::string error;
+            SceneObject* target = FindByPath({&instance}, instance.Name() + "/" + path, &error);
+            if (!target) {
+                Fault(scope.file, at, "no object at " + Quote(path) + " in the prefab: " + error);
+                continue;
+            }
+            if (!patch.is_object()) {
+                Fault(scope.file, at, "expected an object of overrides");
+                continue;
+            }
+            ApplyProperties(*target, patch, at, scope, true);
+        }
+    }
+
+    void BuildGrid(SceneObject& object, const Json& grid, const std::string& pointer, Scope& scope) {
+        if (!grid.is_object()) return Fault(scope.file, pointer, "expected {\"prefab\": ..., \"rows\": R, \"columns\": C, \"spacing\": [dx, dz]}");
+        auto count = [&](const char* key) -> int {
+            if (!grid.contains(key) || !grid[key].is_number_integer() || grid[key].get<int64_t>() < 1 ||
+                grid[key].get<int64_t>() > 100000) {
+                Fault(scope.file, pointer + "/" + key, "expected a whole number from 1 to 100000");
+                return 0;
+            }
+            return grid[key].get<int>();
+        };
+        int rows = count("rows");
+        int columns = count("columns");
+        Vector2 spacing{1, 1};
+        if (grid.contains("spacing")) {
+            ParseNumbers(grid["spacing"], pointer + "/spacing", scope, &spacing.x, 2, 2, KindName(FieldKind::Vector2));
+        }
+        for (const auto& [key, v] : grid.items()) {
+            if (key != "prefab" && key != "rows" && key != "columns" && key != "spacing") {
+                Fault(scope.file, pointer + "/" + key, "unknown key (expected prefab, rows, columns, spacing)");
+            }
+        }
+        if (!grid.contains("prefab")) return Fault(scope.file, pointer, "missing \"prefab\"");
+        if (rows == 0 || columns == 0) return;
+        size_t faultsBefore = faults.size();
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                auto cell = Instantiate(grid["prefab"], pointer + "/prefab", scope);
+                cell->SetName(cell->Name() + "_" + std::to_string(r) + "_" + std::to_string(c));
+                Vector3 at = cell->GetTransform().LocalPosition();
+                cell->GetTransform().SetLocalPosition(at + Vector3{c * spacing.x, 0, r * spacing.y});
+                object.AddChild(std::move(cell));
+                if (faults.size() > faultsBefore) return;  // one broken prefab, not 100,000 reports
+            }
+        }
+    }
+
+    void CheckDuplicates(const std::vector<SceneObject*>& siblings, const std::string& pointer, const std::string& file,
+                         const std::string& parentPath) {
+        std::map<std::string_view, size_t> seen;
+        for (size_t i = 0; i < siblings.size(); ++i) {
+            auto [it, fresh] = seen.emplace(siblings[i]->Name(), i);
+            if (!fresh) {
+                Fault(file, pointer + "/" + std::to_string(i),
+                      "duplicate path " + Quote(parentPath + siblings[i]->Name()) + " (also at " + pointer + "/" +
+                          std::to_string(it->second) + "): sibling names must differ");
+            }
+        }
+    }
+
+    void Resolve(Scope& scope) {
+        for (auto& ref : references_) {
+            if (ref.scope != &scope) continue;
+            std::string error;
+            SceneObject* object = FindByPath(scope.roots, ref.path, &error);
+            if (!object) {
+                Fault(scope.file, ref.pointer, "dangling reference " + Quote(ref.path) + ": " + error);
+                continue;
+            }
+            if (ref.type->kind == FieldKind::Object) {
+                *static_cast<SceneObject**>(ref.field) = object;
+                continue;
+            }
+            const ClassInfo* wanted = ref.type->ComponentClass();
+            Component* component = wanted ? object->FindComponent(*wanted) : nullptr;
+            if (!component || !ref.type->setRef(ref.field, component)) {
+                Fault(scope.file, ref.pointer,
+                      "object " + Quote(ref.path) + " has no " + (wanted ? wanted->name : std::string("such component")));
+            }
+        }
+        std::erase_if(references_, [&](const PendingReference& r) { return r.scope == &scope; });
+        for (auto& pending : calls_) {
+            if (pending.scope == &scope) ResolveCall(pending);
+        }
+        std::erase_if(calls_, [&](const PendingCall& c) { return c.scope == &scope; });
+        for (const PendingCheck& check : checks_) {
+            if (check.scope != &scope) continue;
+            for (const ClassInfo* c = &check.component->Class(); c; c = c->Base()) {
+                for (const auto& run : c->checks) {
+                    std::vector<std::string> problems;
+                    run(static_cast<void*>(check.component), problems);
+                    for (const auto& problem : problems) Fault(scope.file, check.pointer, problem);
+                }
+            }
+        }
+        std::erase_if(checks_, [&](const PendingCheck& c) { return c.scope == &scope; });
+    }
+
+    void ResolveCall(PendingCall& pending) {
+        const std::string& file = pending.scope->file;
+        std::string error;
+        SceneObject* target = FindByPath(pending.scope->roots, pending.targetPath, &error);
+        if (!target) return Fault(file, pending.pointer + "/target", "dangling reference " + Quote(pending.targetPath) + ": " + error);
+        size_t dot = pending.callName.rfind('.');
+        if (dot == std::string::npos) return Fault(file, pending.pointer + "/call", "expected \"Class.Operation\", found " + Quote(pending.callName));
+        std::string className = pending.callName.substr(0, dot);
+        std::string operationName = pending.callName.substr(dot + 1);
+        const ClassInfo* info = ClassRegistry::Get().Find(className);
+        if (!info) return Fault(file, pending.pointer + "/call", "unknown class " + Quote(className));
+        const OperationInfo* operation = info->FindOperation(operationName);
+        if (!operation) {
+            std::vector<std::string> known;
+            for (const ClassInfo* c = info; c; c = c->Base()) {
+                for (const auto& o : c->operations) known.push_back(o.name);
+            }
+            return Fault(file, pending.pointer + "/call",
+                         "class " + info->name + " has no operation " + Quote(operationName) + " (known: " + Join(known) + ")");
+        }
+        if (!InstanceOn(*target, *info)) {
+            return Fault(file, pending.pointer + "/target", "object " + Quote(pending.targetPath) + " has no " + info->name);
+        }
+        EventCall& call = *pending.call;
+        call.target = target;
+        call.targetClass = info;
+        call.operation = operation;
+        const Json* arg = pending.argument;
+        std::string at = pending.pointer + "/arg";
+        auto wrong = [&] {
+            Fault(file, at, info->name + "." + operation->name + " takes " + std::string(KindName(operation->argument)) +
+                                (arg ? ", found " + Describe(*arg) : ", and none was given"));
+        };
+        switch (operation->argument) {
+            case ArgumentKind::None:
+                if (arg) wrong();
+                return;
+            case ArgumentKind::Bool:
+                if (!arg || !arg->is_boolean()) return wrong();
+                call.argument = arg->get<bool>();
+                return;
+            case ArgumentKind::Int:
+                if (!arg || !arg->is_number_integer()) return wrong();
+                call.argument = arg->get<int32_t>();
+                return;
+            case ArgumentKind::Float:
+                if (!arg || !arg->is_number()) return wrong();
+                call.argument = arg->get<float>();
+                return;
+            case ArgumentKind::String:
+                if (!arg || !arg->is_string()) return wrong();
+                call.argument = arg->get<std::string>();
+                return;
+            case ArgumentKind::Object: {
+                if (arg && arg->is_null()) {
+                    call.argument = static_cast<SceneObject*>(nullptr);
+                    return;
+                }
+                if (!arg || !arg->is_string()) return wrong();
+                SceneObject* object = FindByPath(pending.scope->roots, arg->get<std::string>(), &error);
+                if (!object) return Fault(file, at, "dangling reference " + Describe(*arg) + ": " + error);
+                call.argument = object;
+                return;
+            }
+        }
+    }
+
+    std::filesystem::path projectDir_;
+    const AssetCatalog& assets_;
+    std::map<std::string, std::unique_ptr<Json>> cache_;
+    std::vector<std::unique_ptr<Scope>> scopes_;
+    std::vector<PendingReference> references_;
+    std::vector<PendingCall> calls_;
+    std::vector<PendingCheck> checks_;
+    std::vector<std::string> instantiating_;
+};
+
+}  // namespace
+
+SceneLoadResult ReadSceneFile(const std::filesystem::path& file, const std::filesystem::path& projectDir,
+                              const AssetCatalog& assets, const std::function<void(float)>& progress) {
+    SceneBuilder builder(projectDir, assets);
+    auto roots = builder.BuildFile(file, progress);
+    SceneLoadResult result;
+    result.faults = std::move(builder.faults);
+    if (result.faults.empty()) {
+        result.scene = std::make_unique<Scene>();
+        result.scene->name = file.stem().string();
+        result.scene->roots = std::move(roots);
+    }
+    if (progress) progress(0.9f);
+    return result;
+}
+
+}  // namespace furrow

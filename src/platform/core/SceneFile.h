@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Scene.h"
+
+namespace furrow {
+
+class AssetCatalog;
+
+struct SceneLoadResult {
+    std::unique_ptr<Scene> scene;     // null when there was any fault
+    std::vector<std::string> faults;  // "FILE: /json/pointer: what was expected"
+};
+
+// Reads a scene file and builds its objects, not yet part of any running
+// scene. Every fault is collected; a scene is returned only if there is none.
+// Safe to run on a worker thread. `progress` receives 0 to 0.9.
+//
+// The format: {"objects": [OBJECT, ...]} where OBJECT is
+//   {"name": "Tractor", "tag": "Player", "active": false,
+//    "position": [x, y, z], "rotation": [x, y, z] (degrees), "scale": [x, y, z],
+//    "components": [{"class": "Rigidbody", "enabled": true, FIELD: VALUE, ...}],
+//    "children": [OBJECT, ...]}
+// or a prefab instance {"prefab": "prefabs/Tractor.json", ...the keys above
+// as overrides of its root..., "overrides": {"Child/Path": {...}}}
+// or a plain object with "grid": {"prefab": "...", "rows": R, "columns": C,
+// "spacing": [dx, dz]} whose children repeat the prefab over the grid.
+// Defaults are not written. Object references are paths from the roots of
+// the file they are written in; event lists are arrays of
+// {"target": PATH, "call": "Class.Operation", "arg": VALUE}.
+SceneLoadResult ReadSceneFile(const std::filesystem::path& file, const std::filesystem::path& projectDir,
+                              const AssetCatalog& assets, const std::function<void(float)>& progress = {});
+
+}  // namespace furrow

@@ -1,0 +1,189 @@
+#include "platform/core/SceneManager.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
+
+namespace furrow {
+
+SceneLoadOperation::~SceneLoadOperation() {
+    if (worker_.joinable()) worker_.join();
+}
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+
+SceneManager::~SceneManager() {
+    for (auto& operation : async_) {
+        if (operation->worker_.joinable()) operation->worker_.join();
+    }
+}
+
+bool SceneManager::ReadBuildList() {
+    std::filesystem::path file = engine_.Options().projectDir / "scenes" / "build.json";
+    std::ifstream in(file);
+    if (!in) {
+        engine_.ReportFault("scenes/build.json: cannot be read");
+        return false;
+    }
+    try {
+        auto list = nlohmann::json::parse(in);
+        std::vector<BuildScene> scenes;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto& entry = list.at(i);
+            BuildScene scene{entry.at("name").get<std::string>(), entry.at("index").get<int>(), {}};
+            scene.file = engine_.Options().projectDir / "scenes" / (scene.name + ".json");
+            scenes.push_back(std::move(scene));
+        }
+        build_ = std::move(scenes);
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        engine_.ReportFault(std::string("scenes/build.json: expected [{\"name\": NAME, \"index\": N}, ...]: ") + e.what());
+        return false;
+    }
+}
+
+const BuildScene* SceneManager::FindInBuild(std::string_view name) const {
+    for (const auto& scene : build_) {
+        if (scene.name == name) return &scene;
+    }
+    return nullptr;
+}
+
+const BuildScene* SceneManager::FindInBuild(int index) const {
+    for (const auto& scene : build_) {
+        if (scene.index == index) return &scene;
+    }
+    return nullptr;
+}
+
+std::string SceneManager::UnknownScene(const std::string& what) const {
+    std::string known;
+    for (const auto& scene : build_) {
+        known += (known.empty() ? "" : ", ") + ("\"" + scene.name + "\" (" + std::to_string(scene.index) + ")");
+    }
+    return what + " is not in the build's scene list; known scenes: " + (known.empty() ? "none" : known);
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+    const BuildScene* scene = FindInBuild(name);
+    if (!scene) {
+        engine_.ReportFault(UnknownScene("scene \"" + std::string(name) + "\""));
+        return false;
+    }
+    pending_ = *scene;
+    return true;
+}
+
+bool SceneManager::LoadScene(int index) {
+    const BuildScene* scene = FindInBuild(index);
+    if (!scene) {
+        engine_.ReportFault(UnknownScene("scene index " + std::to_string(index)));
+        return false;
+    }
+    pending_ = *scene;
+    return true;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    const BuildScene* scene = FindInBuild(name);
+    if (!scene) {
+        engine_.ReportFault(UnknownScene("scene \"" + std::string(name) + "\""));
+        return nullptr;
+    }
+    auto operation = std::make_shared<SceneLoadOperation>();
+    operation->scene_ = *scene;
+    SceneLoadOperation* raw = operation.get();
+    std::filesystem::path projectDir = engine_.Options().projectDir;
+    const AssetCatalog& assets = engine_.Assets();
+    operation->worker_ = std::thread([raw, projectDir, &assets] {
+        auto result = std::make_unique<SceneLoadResult>(ReadSceneFile(
+            raw->scene_.file, projectDir, assets, [raw](float p) { raw->progress_.store(std::min(p, 0.89f)); }));
+        raw->result_ = std::move(result);
+        // 0.9 means built: the scene waits for its activation.
+        raw->built_.store(true);
+        raw->progress_.store(0.9f);
+    });
+    async_.push_back(operation);
+    return operation;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int index) {
+    const BuildScene* scene = FindInBuild(index);
+    if (!scene) {
+        engine_.ReportFault(UnknownScene("scene index " + std::to_string(index)));
+        return nullptr;
+    }
+    return LoadSceneAsync(scene->name);
+}
+
+void SceneManager::CarryOutChanges() {
+    if (pending_) {
+        BuildScene scene = std::move(*pending_);
+        pending_.reset();
+        LoadBuilt(scene);
+    }
+    for (size_t i = 0; i < async_.size();) {
+        auto operation = async_[i];
+        // Headless runs must be reproducible to the frame: they wait for the
+        // worker here, so a load always holds at 0.9 from the next frame on.
+        if (engine_.Options().headless && operation->worker_.joinable()) operation->worker_.join();
+        if (!operation->built_.load() || !operation->allowSceneActivation) {
+            ++i;
+            continue;
+        }
+        if (operation->worker_.joinable()) operation->worker_.join();
+        async_.erase(async_.begin() + static_cast<long>(i));
+        SceneLoadResult& result = *operation->result_;
+        if (!result.scene) {
+            for (const auto& fault : result.faults) engine_.ReportFault(fault);
+            engine_.ReportFault("scene \"" + operation->scene_.name + "\" was not loaded; the current scene goes on");
+        } else {
+            result.scene->name = operation->scene_.name;
+            result.scene->buildIndex = operation->scene_.index;
+            Activate(std::move(result.scene));
+        }
+        operation->progress_.store(1.0f);
+        operation->done_.store(true);
+    }
+}
+
+bool SceneManager::LoadBuilt(const BuildScene& scene) {
+    SceneLoadResult result = ReadSceneFile(scene.file, engine_.Options().projectDir, engine_.Assets());
+    if (!result.scene) {
+        for (const auto& fault : result.faults) engine_.ReportFault(fault);
+        engine_.ReportFault("scene \"" + scene.name + "\" was not loaded; the current scene goes on");
+        return false;
+    }
+    result.scene->name = scene.name;
+    result.scene->buildIndex = scene.index;
+    Activate(std::move(result.scene));
+    return true;
+}
+
+void SceneManager::UnloadCurrent() {
+    if (!current_) return;
+    for (EngineModule* module : engine_.moduleOrder_) module->SceneUnloading(*current_);
+    // The whole scene goes, so nothing needs parking: run the steps only.
+    for (size_t i = 0; i < current_->roots.size(); ++i) engine_.RunDestroySteps(*current_->roots[i]);
+    // Destruction that the steps above asked for is moot now.
+    std::erase_if(engine_.toDestroy_, [](SceneObject* o) { return o->IsDestroyed(); });
+    std::erase_if(engine_.pendingFirstRun_, [](Component* c) { return c->Object().IsDestroyed(); });
+    current_.reset();
+}
+
+void SceneManager::Activate(std::unique_ptr<Scene> scene) {
+    UnloadCurrent();
+    current_ = std::move(scene);
+    // Index loop: a created step may move roots to the survivors.
+    std::vector<SceneObject*> roots;
+    for (auto& root : current_->roots) roots.push_back(root.get());
+    for (SceneObject* root : roots) engine_.AttachTree(*root);
+    for (EngineModule* module : engine_.moduleOrder_) module->SceneLoaded(*current_);
+    sceneLoaded.Emit(*current_, "Single");
+}
+
+}  // namespace furrow

@@ -1,0 +1,147 @@
+#include "platform/physics/ContactReport.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+namespace furrow {
+
+namespace {
+
+enum class Phase { Enter, Stay, Leave };
+
+// The behaviours on the object that take part now, over a snapshot: a
+// callback may add components or switch them.
+template <class Call>
+void ForEachReceiver(SceneObject* object, Call&& call) {
+    if (!object || !object->ActiveInScene()) return;
+    const auto& components = object->Components();
+    constexpr size_t kInline = 16;
+    std::array<Component*, kInline> inlineSnapshot;
+    std::vector<Component*> heapSnapshot;
+    Component** snapshot = inlineSnapshot.data();
+    if (components.size() > kInline) {
+        heapSnapshot.resize(components.size());
+        snapshot = heapSnapshot.data();
+    }
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) snapshot[i] = components[i].get();
+    for (size_t i = 0; i < count; ++i) {
+        if (snapshot[i]->IsActiveAndEnabled()) call(*snapshot[i]);
+    }
+}
+
+void SendTrigger(SceneObject* target, Collider& other, Phase phase) {
+    ForEachReceiver(target, [&](Component& c) {
+        switch (phase) {
+            case Phase::Enter: c.OnTriggerEnter(other); break;
+            case Phase::Stay: c.OnTriggerStay(other); break;
+            case Phase::Leave: c.OnTriggerLeave(other); break;
+        }
+    });
+}
+
+void DeliverTrigger(const ContactReport::TriggerPair& pair, Phase phase) {
+    auto side = [phase](const ContactReport::TriggerSide& self, const ContactReport::TriggerSide& other) {
+        SendTrigger(self.object, *other.collider, phase);
+        if (self.bodyObject && self.bodyObject != self.object) SendTrigger(self.bodyObject, *other.collider, phase);
+    };
+    side(pair.a, pair.b);
+    side(pair.b, pair.a);
+}
+
+void SendCollision(SceneObject* target, const Collision& collision, Phase phase) {
+    ForEachReceiver(target, [&](Component& c) {
+        switch (phase) {
+            case Phase::Enter: c.OnCollisionEnter(collision); break;
+            case Phase::Stay: c.OnCollisionStay(collision); break;
+            case Phase::Leave: c.OnCollisionLeave(collision); break;
+        }
+    });
+}
+
+void DeliverContact(const ContactReport::ContactPair& pair, Phase phase) {
+    auto side = [phase](const ContactReport::ContactSide& self, const ContactReport::ContactSide& other,
+                        Vector3 normal, Vector3 relativeVelocity, Vector3 point) {
+        Collision collision{other.object, other.collider, other.body, point, normal, relativeVelocity};
+        SendCollision(self.object, collision, phase);
+        if (self.colliderObject && self.colliderObject != self.object) {
+            SendCollision(self.colliderObject, collision, phase);
+        }
+    };
+    side(pair.a, pair.b, pair.normal, pair.relativeVelocity, pair.point);
+    side(pair.b, pair.a, -pair.normal, -pair.relativeVelocity, pair.point);
+}
+
+template <class Info, class Deliver>
+void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& pendingLeaves,
+               std::vector<typename PairSet<Info>::Entry>& leaving, std::vector<PairKey>& staying, Deliver deliver) {
+    using Entry = typename PairSet<Info>::Entry;
+    set.EndStep();
+    // Leaves queued while these callbacks run wait for the next step.
+    leaving.swap(pendingLeaves);
+    pendingLeaves.clear();
+    leaving.insert(leaving.end(), set.Left().begin(), set.Left().end());
+    for (const Entry& e : leaving) deliver(e.info, Phase::Leave);
+    leaving.clear();
+    for (const Entry& e : set.Entered()) {
+        if (Entry* now = set.Find(e.key)) {
+            now->announced = true;
+            Info info = now->info;
+            deliver(info, Phase::Enter);
+        }
+    }
+    staying.clear();
+    for (const Entry& e : set.Current()) staying.push_back(e.key);
+    for (PairKey key : staying) {
+        Entry* now = set.Find(key);
+        if (!now || !now->announced) continue;
+        Info info = now->info;
+        deliver(info, Phase::Stay);
+    }
+}
+
+}  // namespace
+
+void ContactReport::FoundTrigger(uint64_t idA, uint64_t idB, const TriggerPair& pair) {
+    if (idA < idB) {
+        triggers_.Found({idA, idB}, pair);
+    } else {
+        triggers_.Found({idB, idA}, TriggerPair{pair.b, pair.a});
+    }
+}
+
+void ContactReport::FoundContact(uint64_t idA, uint64_t idB, const ContactPair& pair) {
+    if (idA < idB) {
+        contacts_.Found({idA, idB}, pair);
+    } else {
+        contacts_.Found({idB, idA}, ContactPair{pair.b, pair.a, pair.point, -pair.normal, -pair.relativeVelocity});
+    }
+}
+
+void ContactReport::Dispatch() {
+    RunPhases(triggers_, triggerLeaves_, triggerLeaving_, staying_, DeliverTrigger);
+    RunPhases(contacts_, contactLeaves_, contactLeaving_, staying_, DeliverContact);
+}
+
+void ContactReport::Forget(uint64_t id, bool silently) {
+    triggers_.Forget(id, silently ? nullptr : &triggerLeaves_);
+    contacts_.Forget(id, silently ? nullptr : &contactLeaves_);
+}
+
+void ContactReport::DropPendingLeaves() {
+    triggerLeaves_.clear();
+    contactLeaves_.clear();
+}
+
+void ContactReport::Clear() {
+    triggers_.Clear();
+    contacts_.Clear();
+    DropPendingLeaves();
+}
+
+}  // namespace furrow

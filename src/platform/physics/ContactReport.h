@@ -1,0 +1,147 @@
+#pragma once
+
+#include <algorithm>
+#include <compare>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace furrow {
+
+class Collider;
+class Rigidbody;
+class SceneObject;
+
+// Two participants by their ids, the lower first.
+struct PairKey {
+    uint64_t low = 0, high = 0;
+    static PairKey Of(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+    auto operator<=>(const PairKey&) const = default;
+};
+
+// Each step's pairs compared with the last step's: new pairs enter, pairs
+// gone leave, and every current pair stays. A pair whose enter was never
+// delivered leaves without a word.
+template <class Info>
+class PairSet {
+public:
+    struct Entry {
+        PairKey key;
+        Info info;
+        bool announced = false;  // its enter was delivered
+    };
+
+    void Found(PairKey key, const Info& info) { found_.push_back({key, info}); }
+
+    // Ends the step: `current` becomes what was found (the first finding of
+    // a pair wins); Entered() and Left() say what changed.
+    void EndStep() {
+        entered_.clear();
+        left_.clear();
+        std::stable_sort(found_.begin(), found_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        found_.erase(std::unique(found_.begin(), found_.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; }),
+                     found_.end());
+        auto old = current_.begin();
+        for (Entry& now : found_) {
+            while (old != current_.end() && old->key < now.key) {
+                if (old->announced) left_.push_back(*old);
+                ++old;
+            }
+            if (old != current_.end() && old->key == now.key) {
+                now.announced = old->announced;
+                ++old;
+            } else {
+                entered_.push_back(now);
+            }
+        }
+        for (; old != current_.end(); ++old) {
+            if (old->announced) left_.push_back(*old);
+        }
+        current_.swap(found_);
+        found_.clear();
+    }
+    const std::vector<Entry>& Entered() const { return entered_; }
+    const std::vector<Entry>& Left() const { return left_; }
+
+    Entry* Find(PairKey key) {
+        auto it = std::lower_bound(current_.begin(), current_.end(), key,
+                                   [](const Entry& e, PairKey k) { return e.key < k; });
+        return it != current_.end() && it->key == key ? &*it : nullptr;
+    }
+
+    // Drops every pair of `id`, found this step or current; those already
+    // announced go to `left`.
+    void Forget(uint64_t id, std::vector<Entry>* left) {
+        auto mine = [id](const Entry& e) { return e.key.low == id || e.key.high == id; };
+        std::erase_if(found_, mine);
+        std::erase_if(current_, [&](const Entry& e) {
+            if (!mine(e)) return false;
+            if (left && e.announced) left->push_back(e);
+            return true;
+        });
+    }
+
+    const std::vector<Entry>& Current() const { return current_; }
+    void Clear() {
+        current_.clear();
+        found_.clear();
+    }
+
+private:
+    // Kept between steps so a step allocates nothing once they have grown.
+    std::vector<Entry> current_;  // sorted by key
+    std::vector<Entry> found_;
+    std::vector<Entry> entered_, left_;
+};
+
+// The trigger and collision callbacks of one physics world.
+class ContactReport {
+public:
+    struct TriggerSide {
+        Collider* collider = nullptr;
+        SceneObject* object = nullptr;      // the collider's object
+        SceneObject* bodyObject = nullptr;  // its body's object, if it has a body
+    };
+    struct TriggerPair {
+        TriggerSide a, b;
+    };
+    struct ContactSide {
+        SceneObject* object = nullptr;          // the body's object, or the static collider's
+        SceneObject* colliderObject = nullptr;  // the collider of the first contact's object
+        Collider* collider = nullptr;
+        Rigidbody* body = nullptr;
+    };
+    struct ContactPair {
+        ContactSide a, b;
+        Vector3 point;
+        Vector3 normal;            // from b towards a
+        Vector3 relativeVelocity;  // a's minus b's
+    };
+
+    // Pairs found in this step; `a` goes with `idA`.
+    void FoundTrigger(uint64_t idA, uint64_t idB, const TriggerPair& pair);
+    void FoundContact(uint64_t idA, uint64_t idB, const ContactPair& pair);
+    // Ends the step and runs its callbacks: leaves, then enters, then stays,
+    // triggers before collisions. Enters and stays of a pair that is gone by
+    // the time they come (a callback switched one side off) are dropped.
+    void Dispatch();
+    // A collider or body left the world: its announced pairs leave at the
+    // next dispatch, or go without a word when `silently` (a scene is going).
+    void Forget(uint64_t id, bool silently);
+    // A scene is going: what it still owed to leave is not said any more.
+    void DropPendingLeaves();
+    void Clear();
+
+    const std::vector<PairSet<TriggerPair>::Entry>& TriggerPairs() const { return triggers_.Current(); }
+    const std::vector<PairSet<ContactPair>::Entry>& ContactPairs() const { return contacts_.Current(); }
+
+private:
+    PairSet<TriggerPair> triggers_;
+    PairSet<ContactPair> contacts_;
+    std::vector<PairSet<TriggerPair>::Entry> triggerLeaves_, triggerLeaving_;
+    std::vector<PairSet<ContactPair>::Entry> contactLeaves_, contactLeaving_;
+    std::vector<PairKey> staying_;
+};
+
+}  // namespace furrow

@@ -1,0 +1,152 @@
+#include "platform/physics/Overlap.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/BulletWorld.h"
+#include "platform/core/Transform.h"
+
+namespace furrow {
+
+namespace {
+
+float AxisValue(Vector3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+Vector3 AbsVector(Vector3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+
+// Separating-axis test of two oriented boxes: the three face normals of
+// each and the nine edge cross products. Touching counts as apart.
+bool BoxesOverlap(const OverlapVolume& a, const OverlapVolume& b, float shrink) {
+    const Vector3* A = a.axes;
+    const Vector3* B = b.axes;
+    const float ea[3] = {std::max(a.geometry.halfExtents.x - shrink, 0.0f),
+                         std::max(a.geometry.halfExtents.y - shrink, 0.0f),
+                         std::max(a.geometry.halfExtents.z - shrink, 0.0f)};
+    const float eb[3] = {std::max(b.geometry.halfExtents.x - shrink, 0.0f),
+                         std::max(b.geometry.halfExtents.y - shrink, 0.0f),
+                         std::max(b.geometry.halfExtents.z - shrink, 0.0f)};
+    // A tiny epsilon keeps near-parallel edges from producing a false axis.
+    constexpr float kEpsilon = 1e-6f;
+    float r[3][3], absR[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = Vector3::Dot(A[i], B[j]);
+            absR[i][j] = std::abs(r[i][j]) + kEpsilon;
+        }
+    }
+    const Vector3 d = b.center - a.center;
+    const float t[3] = {Vector3::Dot(d, A[0]), Vector3::Dot(d, A[1]), Vector3::Dot(d, A[2])};
+
+    for (int i = 0; i < 3; ++i) {
+        float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+        if (std::abs(t[i]) >= ea[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+        float distance = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::abs(distance) >= ra + eb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+            float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+            float distance = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+            if (std::abs(distance) >= ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+// Runs `use` with a Bullet shape of the geometry, built on the stack.
+template <class Use>
+bool WithShape(const ColliderGeometry& g, Use&& use) {
+    switch (g.shape) {
+        case ColliderShape::Box: {
+            btBoxShape box(ToBullet(g.halfExtents));
+            return use(box);
+        }
+        case ColliderShape::Sphere: {
+            btSphereShape sphere(g.radius);
+            return use(sphere);
+        }
+        case ColliderShape::Capsule:
+            if (g.axis == 0) {
+                btCapsuleShapeX capsule(g.radius, 2 * g.halfHeight);
+                return use(capsule);
+            } else if (g.axis == 2) {
+                btCapsuleShapeZ capsule(g.radius, 2 * g.halfHeight);
+                return use(capsule);
+            } else {
+                btCapsuleShape capsule(g.radius, 2 * g.halfHeight);
+                return use(capsule);
+            }
+    }
+    return false;
+}
+
+// GJK finds the distance between the shapes' cores (without their margins,
+// which round them); the volumes overlap by more than the tolerance when the
+// cores meet or lie closer than the margins less the tolerance.
+bool ConvexOverlap(const OverlapVolume& a, const OverlapVolume& b, float tolerance) {
+    return WithShape(a.geometry, [&](const btConvexShape& shapeA) {
+        return WithShape(b.geometry, [&](const btConvexShape& shapeB) {
+            btGjkEpaSolver2::sResults results;
+            btVector3 guess = ToBullet(b.center - a.center);
+            if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+            bool apart = btGjkEpaSolver2::Distance(&shapeA, ToBullet(a.center, a.rotation), &shapeB,
+                                                    ToBullet(b.center, b.rotation), guess, results);
+            if (!apart) return results.status == btGjkEpaSolver2::sResults::Penetrating;
+            return results.distance < shapeA.getMargin() + shapeB.getMargin() - tolerance;
+        });
+    });
+}
+
+}  // namespace
+
+OverlapVolume PlaceVolume(const ColliderGeometry& geometry, Vector3 center, Quaternion rotation) {
+    OverlapVolume volume{geometry, center, rotation,
+                         {rotation * Vector3::Right(), rotation * Vector3::Up(), rotation * Vector3::Forward()}, {}, {}};
+    Vector3 extents;
+    switch (geometry.shape) {
+        case ColliderShape::Box: {
+            for (int i = 0; i < 3; ++i) {
+                float extent = 0;
+                for (int j = 0; j < 3; ++j) {
+                    extent += std::abs(AxisValue(volume.axes[j], i)) * AxisValue(geometry.halfExtents, j);
+                }
+                (i == 0 ? extents.x : i == 1 ? extents.y : extents.z) = extent;
+            }
+            break;
+        }
+        case ColliderShape::Sphere:
+            extents = {geometry.radius, geometry.radius, geometry.radius};
+            break;
+        case ColliderShape::Capsule: {
+            Vector3 along = AbsVector(volume.axes[geometry.axis]) * geometry.halfHeight;
+            extents = along + Vector3{geometry.radius, geometry.radius, geometry.radius};
+            break;
+        }
+    }
+    volume.boundsMin = center - extents;
+    volume.boundsMax = center + extents;
+    return volume;
+}
+
+OverlapVolume VolumeOf(const Collider& collider) {
+    const Transform& t = collider.GetTransform();
+    return PlaceVolume(collider.Geometry(), t.TransformPoint(collider.Center()), t.Rotation());
+}
+
+bool VolumesOverlap(const OverlapVolume& a, const OverlapVolume& b, float tolerance) {
+    if (!BoundsOverlap(a, b)) return false;
+    if (a.geometry.shape == ColliderShape::Box && b.geometry.shape == ColliderShape::Box) {
+        return BoxesOverlap(a, b, tolerance / 2);
+    }
+    return ConvexOverlap(a, b, tolerance);
+}
+
+}  // namespace furrow

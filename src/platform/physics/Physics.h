@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/ContactReport.h"
+#include "platform/core/EngineModule.h"
+#include "platform/core/Math.h"
+#include "platform/physics/StaticTriggerIndex.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace furrow {
+
+class BulletWorld;
+class Collider;
+class Engine;
+class Rigidbody;
+class SceneObject;
+struct BodySlot;
+struct ColliderSlot;
+struct OverlapVolume;
+struct StaticGroup;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the collider's body, if it has one
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0;
+};
+
+// The physics world. Bodies, solid contacts, casts and vehicles live in
+// Bullet; static trigger volumes (field patches, areas) live in a grid of
+// our own, so the cost of a step follows the overlaps, not the field.
+//
+// Each fixed step: poses moved from outside since the last step are taken
+// in (a moved body goes there with zero velocity), Bullet steps, the bodies'
+// new poses are written to their objects, and the trigger and collision
+// callbacks run. A pair of colliders makes trigger callbacks when at least
+// one is a trigger volume and at least one belongs to a body; a pair of
+// solid colliders of which one belongs to a moving body makes collision
+// callbacks. Enter, stay (every step of the overlap, the first included)
+// and leave come from comparing each step's pairs with the last step's;
+// a collider switched off, deactivated or destroyed leaves. Callbacks go to
+// the behaviours on each collider's object and on its body's object, after
+// the step, over a snapshot: they may switch colliders, deactivate objects
+// or change tags. Trigger volumes count overlaps deeper than
+// kTouchTolerance, so faces that only touch do not enter.
+class Physics final : public EngineModule {
+public:
+    static constexpr float kTouchTolerance = 0.01f;
+    static constexpr float kFar = 100000.0f;
+
+    explicit Physics(Engine& engine);
+    ~Physics() override;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    Vector3 Gravity() const;
+    void SetGravity(Vector3 gravity);
+
+    // The first solid collider along the way; trigger volumes are ignored,
+    // and so is a collider the cast starts inside. With the engine's
+    // automatic transform synchronisation on, poses moved since the last
+    // step are taken in first.
+    std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance = kFar);
+    std::optional<RaycastHit> Linecast(Vector3 from, Vector3 to);
+    std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance = kFar);
+
+    // Takes in every pose moved from outside since the last step.
+    void SyncTransforms();
+    // `other` enters `trigger` at the next step, and leaves at the one after
+    // unless they really overlap (tests of one callback).
+    void TouchTrigger(Collider& trigger, Collider& other);
+    uint64_t StepCount() const { return stepCount_; }
+    size_t StaticTriggerCount() const { return staticTriggers_.Size(); }
+
+    // Used by colliders, bodies and the vehicle package.
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Reshape(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    void Reconfigure(Rigidbody& body);
+    // Places the body where its object is now, with zero velocity.
+    void Teleport(Rigidbody& body);
+    void KeepAwake(Rigidbody& body, bool awake);
+    btDiscreteDynamicsWorld& World();
+
+    void Simulate(float step) override;
+    void SceneUnloading(Scene& scene) override;
+    void SceneLoaded(Scene& scene) override;
+
+private:
+    void Place(ColliderSlot& slot);
+    void Unplace(ColliderSlot& slot);
+    void PlaceStatic(ColliderSlot& slot);
+    void UnplaceStatic(ColliderSlot& slot);
+    void ReplaceSubtree(SceneObject& root);
+    BodySlot* FindBody(SceneObject& object) const;
+    void RebuildShape(BodySlot& body);
+    void ApplySettings(BodySlot& body);
+    void AddToWorld(BodySlot& body);
+    void TeleportSlot(BodySlot& body);
+    void SyncBodies();
+    void SyncStatics();
+    void MoveStatic(ColliderSlot& slot);
+    void ApplyMoveTargets();
+    void WriteBack();
+    void FindTriggerPairs();
+    void FindContacts();
+    void ReportTrigger(ColliderSlot& a, ColliderSlot& b);
+    void JoinGroup(ColliderSlot& slot);
+    void LeaveGroup(ColliderSlot& slot);
+    bool AutoSync() const;
+    void PrepareQuery();
+
+    Engine& engine_;
+    std::unique_ptr<BulletWorld> bullet_;
+    StaticTriggerIndex staticTriggers_;
+    ContactReport report_;
+    std::vector<BodySlot*> bodies_;  // parents before children, then by id
+    std::vector<std::unique_ptr<StaticGroup>> groups_;
+    std::unordered_map<const SceneObject*, StaticGroup*> groupByKey_;
+    std::vector<std::pair<ColliderSlot*, ColliderSlot*>> touches_;
+    uint64_t nextId_ = 1;
+    uint64_t stepCount_ = 0;
+    bool unloading_ = false;
+};
+
+// Places the object at a pose; its rigid body, if it has one, goes there at
+// once with zero velocity.
+void TeleportBody(SceneObject& object, Vector3 position, Quaternion rotation);
+
+}  // namespace furrow

@@ -1,0 +1,64 @@
+#pragma once
+
+// The physics world's records of colliders and bodies. Each is owned by its
+// component (so the Bullet objects live exactly as long as it does) and
+// listed by the physics module while the component takes part.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/Overlap.h"
+
+namespace furrow {
+
+class Collider;
+class Rigidbody;
+struct BodySlot;
+struct StaticGroup;
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    // Given the first time it takes part and kept: callbacks run in id order.
+    uint64_t id = 0;
+    bool inWorld = false;
+    bool isTrigger = false;         // as placed
+    BodySlot* body = nullptr;       // the body it is part of; null while static
+    OverlapVolume volume;           // where it is, for trigger tests
+    ColliderGeometry builtGeometry; // what `shape` was made for
+    // Solid colliders: a child of the body's compound, or the static object's.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> staticObject;
+    int childIndex = -1;            // in the body's compound
+    int32_t gridEntry = -1;         // static triggers: their entry in the index
+    StaticGroup* group = nullptr;   // static colliders: the group that watches their moves
+    size_t groupIndex = 0;
+    // Static: the object's world version when placed. In a body: its version
+    // relative to the body's object, which only moves with what lies between.
+    uint64_t seenVersion = 0;
+};
+
+struct BodySlot {
+    Rigidbody* body = nullptr;
+    uint64_t id = 0;
+    bool inWorld = false;
+    int depth = 0;  // parents above the body's object: parents are written back first
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rigid;
+    std::vector<ColliderSlot*> colliders;  // solid and trigger, in id order
+    bool shapeDirty = true;
+    bool kinematicInWorld = false;  // the flag the world holds it with
+    uint64_t seenVersion = 0;       // the object's world version the body was placed at
+    bool hasMoveTarget = false;     // kinematic moves asked for the next step
+    btTransform moveTarget;
+    bool keepAwake = false;         // vehicles never sleep
+};
+
+// A collider's own Bullet shape for its geometry, carrying its slot.
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& geometry, ColliderSlot& slot);
+// The body's frame in the world: its object's pose moved to the centre of mass.
+btTransform BodyFrame(const Rigidbody& body);
+
+}  // namespace furrow

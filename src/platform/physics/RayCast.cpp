@@ -1,0 +1,152 @@
+#include "platform/physics/RayCast.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace furrow {
+
+namespace {
+
+struct LocalHit {
+    btScalar t;
+    btVector3 normal;
+};
+
+// The broadphase's candidates: every object whose box the segment crosses.
+struct Candidates : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*> objects;
+
+    Candidates(const btVector3& from, const btVector3& to) {
+        btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Slabs: the ray enters the box where it has entered all three.
+std::optional<LocalHit> RayBox(const btVector3& p, const btVector3& d, const btVector3& half) {
+    btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+    btVector3 normal(0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (std::abs(p[i]) > half[i]) return std::nullopt;
+            continue;
+        }
+        btScalar t1 = (-half[i] - p[i]) / d[i], t2 = (half[i] - p[i]) / d[i];
+        btScalar nearer = std::min(t1, t2), farther = std::max(t1, t2);
+        if (nearer > enter) {
+            enter = nearer;
+            normal.setZero();
+            normal[i] = d[i] > 0 ? -1 : 1;
+        }
+        exit = std::min(exit, farther);
+    }
+    if (enter < 0 || enter > exit || enter > 1) return std::nullopt;
+    return LocalHit{enter, normal};
+}
+
+// The entry of a ray into a ball about `centre`; none from inside.
+std::optional<LocalHit> RaySphere(const btVector3& p, const btVector3& d, const btVector3& centre, btScalar radius) {
+    btVector3 m = p - centre;
+    btScalar c = m.dot(m) - radius * radius;
+    if (c < 0) return std::nullopt;
+    btScalar a = d.dot(d), b = m.dot(d);
+    btScalar discriminant = b * b - a * c;
+    if (a == 0 || discriminant < 0) return std::nullopt;
+    btScalar t = (-b - std::sqrt(discriminant)) / a;
+    if (t < 0 || t > 1) return std::nullopt;
+    return LocalHit{t, (m + d * t) / radius};
+}
+
+// A capsule is a cylinder with a ball at each end: the ray enters it where
+// it first enters one of them, and not at all from inside.
+std::optional<LocalHit> RayCapsule(const btVector3& p, const btVector3& d, btScalar radius, btScalar halfHeight, int axis) {
+    btVector3 top(0, 0, 0);
+    top[axis] = halfHeight;
+    btScalar along = std::clamp(p[axis], -halfHeight, halfHeight);
+    btVector3 nearest(0, 0, 0);
+    nearest[axis] = along;
+    if ((p - nearest).length2() < radius * radius) return std::nullopt;
+
+    std::optional<LocalHit> best;
+    auto keep = [&best](std::optional<LocalHit> hit) {
+        if (hit && (!best || hit->t < best->t)) best = hit;
+    };
+    keep(RaySphere(p, d, top, radius));
+    keep(RaySphere(p, d, -top, radius));
+    btVector3 pAcross = p, dAcross = d;
+    pAcross[axis] = 0;
+    dAcross[axis] = 0;
+    btScalar a = dAcross.dot(dAcross), b = pAcross.dot(dAcross), c = pAcross.dot(pAcross) - radius * radius;
+    btScalar discriminant = b * b - a * c;
+    if (a > 0 && discriminant >= 0) {
+        btScalar t = (-b - std::sqrt(discriminant)) / a;
+        if (t >= 0 && t <= 1 && std::abs(p[axis] + d[axis] * t) <= halfHeight) {
+            keep(LocalHit{t, (pAcross + dAcross * t) / radius});
+        }
+    }
+    return best;
+}
+
+std::optional<LocalHit> RayShape(const btCollisionShape& shape, const btTransform& where, const btVector3& from,
+                                 const btVector3& to) {
+    btTransform inverse = where.inverse();
+    btVector3 p = inverse * from;
+    btVector3 d = inverse * to - p;
+    std::optional<LocalHit> hit;
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            hit = RayBox(p, d, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = RaySphere(p, d, btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius());
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            hit = RayCapsule(p, d, capsule.getRadius(), capsule.getHalfHeight(), capsule.getUpAxis());
+            break;
+        }
+        default:
+            break;  // the physics world holds no other shapes
+    }
+    if (hit) hit->normal = where.getBasis() * hit->normal;
+    return hit;
+}
+
+}  // namespace
+
+std::optional<RayHit> CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                              const btCollisionObject* ignore) {
+    if ((to - from).fuzzyZero()) return std::nullopt;
+    Candidates candidates(from, to);
+    world.getBroadphase()->rayTest(from, to, candidates);
+    std::optional<RayHit> best;
+    auto consider = [&](const btCollisionObject* object, int part, std::optional<LocalHit> hit) {
+        if (!hit || (best && hit->t >= best->fraction)) return;
+        best = RayHit{object, part, hit->t, from.lerp(to, hit->t), hit->normal};
+    };
+    for (const btCollisionObject* object : candidates.objects) {
+        if (object == ignore || !object->hasContactResponse()) continue;
+        const btCollisionShape& shape = *object->getCollisionShape();
+        const btTransform& where = object->getWorldTransform();
+        if (!shape.isCompound()) {
+            consider(object, -1, RayShape(shape, where, from, to));
+            continue;
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            consider(object, i, RayShape(*compound.getChildShape(i), where * compound.getChildTransform(i), from, to));
+        }
+    }
+    return best;
+}
+
+}  // namespace furrow

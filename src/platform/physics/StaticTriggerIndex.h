@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace furrow {
+
+struct ColliderSlot;
+
+// A uniform grid over the ground plane (x, z) holding the static trigger
+// volumes: the thousands of field patches and the few large areas. A moving
+// volume asks for the cells under its box and meets only what lies there,
+// so a query costs what it overlaps, not what the field holds. Volumes much
+// larger than a cell are kept in a short list that every query checks.
+class StaticTriggerIndex {
+public:
+    explicit StaticTriggerIndex(float cellSize = 2.0f) : cellSize_(cellSize) {}
+
+    int32_t Insert(ColliderSlot* slot, Vector3 min, Vector3 max);
+    void Move(int32_t entry, Vector3 min, Vector3 max);
+    void Remove(int32_t entry);
+    size_t Size() const { return entries_.size() - free_.size(); }
+
+    // Calls visit(slot) once for every entry whose box overlaps [min, max];
+    // `visit` must not change the index.
+    template <class Visit>
+    void Query(Vector3 min, Vector3 max, Visit&& visit);
+
+private:
+    struct CellRange {
+        int32_t x0, z0, x1, z1;
+        int64_t Count() const { return int64_t(x1 - x0 + 1) * (z1 - z0 + 1); }
+    };
+    struct Entry {
+        ColliderSlot* slot = nullptr;
+        Vector3 min, max;
+        CellRange cells{};
+        bool large = false;
+        uint32_t stamp = 0;  // the last query that met it
+    };
+    // Larger than this many cells, a volume goes to the short list.
+    static constexpr int64_t kMaxCells = 16;
+
+    CellRange CellsOf(Vector3 min, Vector3 max) const;
+    static uint64_t Key(int32_t x, int32_t z) {
+        return (uint64_t(uint32_t(x)) << 32) | uint32_t(z);
+    }
+    void Link(int32_t entry);
+    void Unlink(int32_t entry);
+    static bool Overlaps(const Entry& e, Vector3 min, Vector3 max) {
+        return e.min.x <= max.x && min.x <= e.max.x && e.min.y <= max.y && min.y <= e.max.y && e.min.z <= max.z &&
+               min.z <= e.max.z;
+    }
+
+    float cellSize_;
+    std::unordered_map<uint64_t, std::vector<int32_t>> cells_;
+    std::vector<Entry> entries_;
+    std::vector<int32_t> free_;
+    std::vector<int32_t> large_;
+    uint32_t stamp_ = 0;
+};
+
+template <class Visit>
+void StaticTriggerIndex::Query(Vector3 min, Vector3 max, Visit&& visit) {
+    if (++stamp_ == 0) {
+        for (Entry& e : entries_) e.stamp = 0;
+        stamp_ = 1;
+    }
+    auto meet = [&](int32_t index) {
+        Entry& e = entries_[index];
+        if (e.stamp == stamp_) return;
+        e.stamp = stamp_;
+        if (Overlaps(e, min, max)) visit(e.slot);
+    };
+    for (int32_t index : large_) meet(index);
+    CellRange range = CellsOf(min, max);
+    if (range.Count() > static_cast<int64_t>(cells_.size())) {
+        // A box wider than the occupied field: walking the cells there are is shorter.
+        for (const auto& [key, list] : cells_) {
+            int32_t x = static_cast<int32_t>(key >> 32), z = static_cast<int32_t>(key & 0xffffffffu);
+            if (x < range.x0 || x > range.x1 || z < range.z0 || z > range.z1) continue;
+            for (int32_t index : list) meet(index);
+        }
+        return;
+    }
+    for (int32_t x = range.x0; x <= range.x1; ++x) {
+        for (int32_t z = range.z0; z <= range.z1; ++z) {
+            auto it = cells_.find(Key(x, z));
+            if (it == cells_.end()) continue;
+            for (int32_t index : it->second) meet(index);
+        }
+    }
+}
+
+}  // namespace furrow

@@ -1,0 +1,39 @@
+#include "platform/presentation/Renderers.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace furrow {
+
+namespace {
+
+const ClassRegistration<Renderer> rendererClass("Renderer", [](auto& c) { c.Field("material", &Renderer::material); });
+
+const ClassRegistration<MeshRenderer> meshRendererClass("MeshRenderer",
+                                                        [](auto& c) { c.template BaseClass<Renderer>(); });
+
+const ClassRegistration<TrailRenderer> trailRendererClass("TrailRenderer", [](auto& c) {
+    c.template BaseClass<Renderer>();
+    c.Field("emitting", &TrailRenderer::emitting);
+    c.Field("time", &TrailRenderer::time);
+});
+
+constexpr std::string_view kDefaultMaterial = "Default";
+
+}  // namespace
+
+Material& Renderer::SharedMaterial() const {
+    return GetEngine().Module<MaterialLibrary>().Shared(material.empty() ? kDefaultMaterial : material);
+}
+
+const Material& Renderer::CurrentMaterial() const { return own_ ? *own_ : SharedMaterial(); }
+
+Material& Renderer::OwnMaterial() {
+    if (!own_) {
+        own_ = std::make_unique<Material>(SharedMaterial());
+        own_->name += " (own)";
+    }
+    return *own_;
+}
+
+}  // namespace furrow

@@ -1,0 +1,146 @@
+#include "platform/ui/UiEventSystem.h"
+
+#include <algorithm>
+
+#include "platform/ui/Canvas.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/PointerHandler.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiRect.h"
+
+namespace furrow {
+
+namespace {
+
+// The topmost hit below `object`, drawing order: the object, then its
+// children in order, each over what came before.
+void HitIn(SceneObject& object, const UiPlacement& placed, Vector2 position, SceneObject*& top) {
+    if (!object.ActiveInScene()) return;
+    for (const auto& component : object.Components()) {
+        auto* graphic = dynamic_cast<UiGraphic*>(component.get());
+        if (!graphic || !graphic->raycastTarget || !graphic->IsActiveAndEnabled()) continue;
+        if (placed.OnScreen().Contains(position)) top = &object;
+        break;
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject& child = object.Child(i);
+        HitIn(child, ChildPlacement(placed, child), position, top);
+    }
+}
+
+bool UnderAnotherCanvas(const SceneObject& object) {
+    for (const SceneObject* p = object.Parent(); p; p = p->Parent()) {
+        if (p->GetComponent<Canvas>()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+UiEventSystem::UiEventSystem(Engine& engine) : engine_(engine) {
+    engine_.Module<Input>();  // created first, so the frame's input is read before this
+}
+
+Vector2 UiEventSystem::ScreenSize() const { return engine_.Module<Input>().ScreenSize(); }
+
+void UiEventSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void UiEventSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+SceneObject* UiEventSystem::HitTest(Vector2 position) const {
+    Vector2 screen = ScreenSize();
+    std::vector<Canvas*> canvases;
+    for (Canvas* canvas : canvases_) {
+        if (!UnderAnotherCanvas(canvas->Object())) canvases.push_back(canvas);
+    }
+    // Among equal sort orders, the canvas that came on later is drawn over.
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        SceneObject* top = nullptr;
+        HitIn((*it)->Object(), CanvasPlacement(**it, screen), position, top);
+        if (top) return top;
+    }
+    return nullptr;
+}
+
+bool UiEventSystem::IsMouseOverUi() const { return IsPointerOverUi(engine_.Module<Input>().MousePosition()); }
+
+bool UiEventSystem::IsTouchOverUi(int fingerId) const {
+    for (const Touch& touch : engine_.Module<Input>().Touches()) {
+        if (touch.fingerId == fingerId) return IsPointerOverUi(touch.position);
+    }
+    return false;
+}
+
+Component* UiEventSystem::HandlerFor(SceneObject* object) {
+    for (; object; object = object->Parent()) {
+        for (const auto& component : object->Components()) {
+            if (dynamic_cast<PointerHandler*>(component.get()) && component->IsActiveAndEnabled()) {
+                return component.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+PointerHandler* UiEventSystem::Live(Component* handler) const {
+    if (!handler || handler->Object().IsDestroyed() || !handler->IsActiveAndEnabled()) return nullptr;
+    return dynamic_cast<PointerHandler*>(handler);
+}
+
+void UiEventSystem::ReadInput() {
+    const Input& input = engine_.Module<Input>();
+    Vector2 mouse = input.MousePosition();
+    if (input.GetMouseButtonDown(0)) Down(-1, mouse);
+    if (input.GetMouseButton(0)) Move(-1, mouse);
+    if (input.GetMouseButtonUp(0)) Up(-1, mouse);
+    for (const Touch& touch : input.Touches()) {
+        switch (touch.phase) {
+            case TouchPhase::Began: Down(touch.fingerId, touch.position); break;
+            case TouchPhase::Moved: Move(touch.fingerId, touch.position); break;
+            case TouchPhase::Stationary: break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled: Up(touch.fingerId, touch.position); break;
+        }
+    }
+}
+
+void UiEventSystem::Down(int pointerId, Vector2 position) {
+    std::erase_if(presses_, [pointerId](const Press& p) { return p.pointerId == pointerId; });
+    Component* handler = HandlerFor(HitTest(position));
+    if (!handler) return;
+    presses_.push_back({pointerId, handler, position});
+    if (PointerHandler* live = Live(handler)) live->OnPointerDown({pointerId, position, {}, ScreenSize()});
+}
+
+void UiEventSystem::Move(int pointerId, Vector2 position) {
+    for (Press& press : presses_) {
+        if (press.pointerId != pointerId || position == press.last) continue;
+        PointerEvent event{pointerId, position, position - press.last, ScreenSize()};
+        press.last = position;
+        if (PointerHandler* live = Live(press.handler)) live->OnDrag(event);
+    }
+}
+
+void UiEventSystem::Up(int pointerId, Vector2 position) {
+    auto it = std::find_if(presses_.begin(), presses_.end(), [pointerId](const Press& p) { return p.pointerId == pointerId; });
+    if (it == presses_.end()) return;
+    Press press = *it;
+    presses_.erase(it);
+    PointerHandler* live = Live(press.handler);
+    if (!live) return;
+    PointerEvent event{pointerId, position, position - press.last, ScreenSize()};
+    live->OnPointerUp(event);
+    // The release may have switched the handler off; a click needs it still there.
+    if (Live(press.handler) && HandlerFor(HitTest(position)) == press.handler) live->OnPointerClick(event);
+}
+
+void UiEventSystem::SceneUnloading(Scene&) { presses_.clear(); }
+
+}  // namespace furrow

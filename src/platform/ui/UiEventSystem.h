@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Math.h"
+
+namespace furrow {
+
+class Canvas;
+class Component;
+class Engine;
+class PointerHandler;
+class SceneObject;
+
+// The UI's side of the input: which UI object a point is over, and the
+// presses, drags, releases and clicks of the mouse (left button) and of
+// fingers, delivered to the PointerHandler components under them. Canvases
+// with a higher sort order are over lower ones; within a canvas a child is
+// over its parent and a later sibling over an earlier one. Only active,
+// enabled UI graphics that are raycast targets take pointers.
+class UiEventSystem final : public EngineModule {
+public:
+    explicit UiEventSystem(Engine& engine);
+
+    // The object of the topmost graphic at the point, or null.
+    SceneObject* HitTest(Vector2 position) const;
+    bool IsPointerOverUi(Vector2 position) const { return HitTest(position) != nullptr; }
+    bool IsMouseOverUi() const;
+    // Whether the current touch of this finger is over the UI (false when
+    // that finger is not down).
+    bool IsTouchOverUi(int fingerId) const;
+    Vector2 ScreenSize() const;
+
+    // The canvases that are on, kept by the canvases themselves.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
+    void ReadInput() override;
+    void SceneUnloading(Scene& scene) override;
+
+private:
+    struct Press {
+        int pointerId;
+        Component* handler;
+        Vector2 last;
+    };
+    void Down(int pointerId, Vector2 position);
+    void Move(int pointerId, Vector2 position);
+    void Up(int pointerId, Vector2 position);
+    // The handler that takes a press on the object: its own or its nearest parent's.
+    static Component* HandlerFor(SceneObject* object);
+    PointerHandler* Live(Component* handler) const;
+
+    Engine& engine_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Press> presses_;
+};
+
+}  // namespace furrow
