@@ -186,7 +186,7 @@ void ActivityManager::OnFirstRun() {
     Hide();
     LoadLevel();
     LoadLevelCultivation();
-    ScheduleCall("LoadTochan", 0.5);
+    ScheduleCall<&ActivityManager::LoadTochan>(0.5);
     GamePlayMusicSet(GamePlayMusic);
     OffTruckSound();
     OnStartAdd();

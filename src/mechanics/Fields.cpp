@@ -191,7 +191,7 @@ void Fields::Complete(bool harvester) {
     } else {
         GetEngine().ReportFault("Fields on \"" + Object().Path() + "\" completed with no ActivityManager in the scene");
     }
-    ScheduleCall("CompleteLevel", kCompletionDelay);
+    ScheduleCall<&Fields::CompleteLevel>(kCompletionDelay);
 }
 
 Routine Fields::ClickDisable() {

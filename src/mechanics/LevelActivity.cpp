@@ -35,7 +35,7 @@ void LevelActivity::OnEnabled() { Init.Invoke(); }
 void LevelActivity::OnFirstRun() { SelectPlayer = Read(GetEngine().Store(), keys::SelectedCharacterPlayer); }
 
 void LevelActivity::SetPositions() {
-    ScheduleCall("Aftersec", 1);
+    ScheduleCall<&LevelActivity::Aftersec>(1);
     if (ActivityManager* manager = ActivityManager::Instance) PlaceAt(manager->PlayerCharacter, PlayerCharacterPos);
 }
 

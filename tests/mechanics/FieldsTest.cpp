@@ -200,7 +200,7 @@ TEST(FieldWork, TheThresholdPloughPatchFinishesTheFieldAndCompletesSixSecondsLat
     EXPECT_FALSE(stage.vehicleUI->ActiveSelf());
     EXPECT_TRUE(stage.tractor->GetComponent<Rigidbody>()->IsKinematic());
     EXPECT_FALSE(stage.drivingButtons->ActiveSelf());
-    EXPECT_TRUE(stage.fields->IsCallScheduled("CompleteLevel"));
+    EXPECT_TRUE(stage.fields->IsCallScheduled<&Fields::CompleteLevel>());
 
     // The pause panel leaves the game speed alone, so the 6 s still run out.
     stage.manager->Pause();

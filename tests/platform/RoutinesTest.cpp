@@ -195,6 +195,23 @@ TEST(ScheduledCalls, GoOnWhileTheObjectIsInactiveAndCanBeCancelled) {
     EXPECT_EQ(f.waiter->pinged, 2);
 }
 
+TEST(ScheduledCalls, TypedCallsShareTheOrderAndTheCancellingOfNamedOnes) {
+    Fixture f;
+    f.waiter->ScheduleCall<&Waiter::Ping>(0.5);
+    EXPECT_TRUE(f.waiter->IsCallScheduled<&Waiter::Ping>());
+    EXPECT_FALSE(f.waiter->IsCallScheduled("Ping"));
+    f.Frames(29);
+    EXPECT_EQ(f.waiter->pinged, 0);
+    f.Frames(1);
+    EXPECT_EQ(f.waiter->pinged, 1);
+    EXPECT_FALSE(f.waiter->IsCallScheduled<&Waiter::Ping>());
+    // A named call that cancels the rest stops a typed one due after it.
+    f.waiter->ScheduleCall("StopAndPing", 0.1);
+    f.waiter->ScheduleCall<&Waiter::Ping>(0.1);
+    f.Frames(10);
+    EXPECT_EQ(f.waiter->pinged, 2);
+}
+
 TEST(ScheduledCalls, UnknownOperationIsRefused) {
     Fixture f;
     EXPECT_THROW(f.waiter->ScheduleCall("Nope", 1), std::logic_error);

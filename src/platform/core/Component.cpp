@@ -47,6 +47,12 @@ void Component::ScheduleCall(std::string_view operation, double delay) {
     GetEngine().Routines().Schedule(*this, *info, delay);
 }
 
+void Component::ScheduleTyped(void (*run)(Component&), double delay) {
+    GetEngine().Routines().Schedule(*this, run, delay);
+}
+
+bool Component::IsTypedScheduled(void (*run)(Component&)) const { return GetEngine().Routines().IsScheduled(*this, run); }
+
 void Component::CancelScheduledCalls() {
     if (Engine* engine = object_ ? object_->GetEngine() : nullptr) engine->Routines().CancelCalls(*this);
 }

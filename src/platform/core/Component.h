@@ -37,11 +37,21 @@ public:
     // when this object is deactivated or destroyed, or the scene is replaced.
     void StartRoutine(Routine routine);
     void StopAllRoutines();
-    // Runs an operation of this component (one without an argument) after
-    // `delay` seconds of game time; scheduled calls end with the component.
+    // Runs an operation of this component after `delay` seconds of game
+    // time, checked when compiled: ScheduleCall<&Fields::CompleteLevel>(6).
+    // Scheduled calls end with the component.
+    template <auto Operation>
+    void ScheduleCall(double delay) {
+        ScheduleTyped(&RunOperation<Operation>, delay);
+    }
+    template <auto Operation>
+    bool IsCallScheduled() const {
+        return IsTypedScheduled(&RunOperation<Operation>);
+    }
+    // The same by an operation's reflected name, for names read from data.
     void ScheduleCall(std::string_view operation, double delay);
-    void CancelScheduledCalls();
     bool IsCallScheduled(std::string_view operation) const;
+    void CancelScheduledCalls();
 
     // Trigger and collision callbacks; the physics layer calls them after each
     // step, with the other collider or the collision.
@@ -70,6 +80,20 @@ protected:
     virtual void OnDestroyed() {}
 
 private:
+    template <class Member>
+    struct MemberOwner;
+    template <class C>
+    struct MemberOwner<void (C::*)()> {
+        using type = C;
+    };
+    template <auto Operation>
+    static void RunOperation(Component& component) {
+        using Owner = typename MemberOwner<decltype(Operation)>::type;
+        (static_cast<Owner&>(component).*Operation)();
+    }
+    void ScheduleTyped(void (*run)(Component&), double delay);
+    bool IsTypedScheduled(void (*run)(Component&)) const;
+
     friend class Engine;
     friend class SceneObject;
     friend class RoutineScheduler;

@@ -103,7 +103,12 @@ void RoutineScheduler::Compact() {
 }
 
 void RoutineScheduler::Schedule(Component& owner, const OperationInfo& operation, double delay) {
-    calls_.push_back(Call{&owner, &operation, time_.time + std::max(0.0, delay), callOrder_++});
+    calls_.push_back(Call{&owner, &operation, nullptr, time_.time + std::max(0.0, delay), callOrder_++});
+    ++owner.scheduledCount_;
+}
+
+void RoutineScheduler::Schedule(Component& owner, void (*run)(Component&), double delay) {
+    calls_.push_back(Call{&owner, nullptr, run, time_.time + std::max(0.0, delay), callOrder_++});
     ++owner.scheduledCount_;
 }
 
@@ -120,6 +125,10 @@ bool RoutineScheduler::IsScheduled(const Component& owner, const OperationInfo& 
                        [&](const Call& c) { return c.owner == &owner && c.operation == &operation; });
 }
 
+bool RoutineScheduler::IsScheduled(const Component& owner, void (*run)(Component&)) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return c.owner == &owner && c.run == run; });
+}
+
 void RoutineScheduler::RunDueCalls() {
     // Due calls run in the order they were scheduled, one at a time, so a call
     // that cancels another stops it; calls scheduled meanwhile wait a frame.
@@ -132,7 +141,11 @@ void RoutineScheduler::RunDueCalls() {
         Call call = *due;
         calls_.erase(due);
         --call.owner->scheduledCount_;
-        call.operation->invoke(static_cast<void*>(call.owner), {});
+        if (call.run) {
+            call.run(*call.owner);
+        } else {
+            call.operation->invoke(static_cast<void*>(call.owner), {});
+        }
     }
     std::erase_if(calls_, [](const Call& c) { return !c.owner; });
 }

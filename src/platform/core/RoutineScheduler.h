@@ -25,9 +25,12 @@ public:
     void ResumeDue();
     size_t RunningCount() const;
 
+    // A call of a reflected operation, or of a function typed in C++.
     void Schedule(Component& owner, const OperationInfo& operation, double delay);
+    void Schedule(Component& owner, void (*run)(Component&), double delay);
     void CancelCalls(Component& owner);
     bool IsScheduled(const Component& owner, const OperationInfo& operation) const;
+    bool IsScheduled(const Component& owner, void (*run)(Component&)) const;
     void RunDueCalls();
 
 private:
@@ -42,7 +45,8 @@ private:
     };
     struct Call {
         Component* owner;
-        const OperationInfo* operation;
+        const OperationInfo* operation;  // or
+        void (*run)(Component&);
         double due;
         uint64_t order;
     };
