@@ -17,7 +17,6 @@ class AudioSource;
 class SceneObject;
 class Slider;
 class Text;
-class VehicleCamera;
 class VehicleController;
 struct AudioClip;
 
