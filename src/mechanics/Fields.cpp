@@ -130,7 +130,10 @@ const PatchKind* KindOf(const SceneObject& patch) {
 
 Fields* Fields::Instance = nullptr;
 
-void Fields::OnCreated() { Instance = this; }
+void Fields::OnCreated() {
+    Instance = this;
+    signals_ = &GetEngine().Module<FieldWorkSignals>();
+}
 
 void Fields::OnDestroyed() {
     if (Instance == this) Instance = nullptr;
@@ -151,7 +154,7 @@ void Fields::Work(SceneObject& patch, const PatchKind& kind) {
 
 void Fields::Count(const PatchKind& kind) {
     ++counnt;
-    GetEngine().Module<FieldWorkSignals>().Progress.Emit(counnt, kind.sliderMax);
+    signals_->Progress.Emit(counnt, kind.sliderMax);
     if (counnt < kind.completeAt) return;
     if (kind.fieldLook != Look::None) {
         if (FieldsObj* level = FieldsObj::Instance) {
@@ -170,12 +173,11 @@ void Fields::Complete(bool harvester) {
     if (auto* volume = Object().GetComponent<BoxCollider>()) volume->SetEnabled(false);
     SetActive(CompleteParticle, true);
     if (ParticleSound) ParticleSound->Play();
-    const auto& completed = GetEngine().Module<FieldWorkSignals>().Completed;
-    if (completed.Empty()) {
+    if (signals_->Completed.Empty()) {
         GetEngine().ReportFault("Fields on \"" + Object().Path() +
                                 "\" completed with no driving controller listening (no ActivityManager in the scene)");
     }
-    completed.Emit(harvester);
+    signals_->Completed.Emit(harvester);
     ScheduleCall<&Fields::CompleteLevel>(kCompletionDelay);
 }
 
@@ -199,6 +201,10 @@ void Fields::OffEmitting() {
     }
 }
 
-void Fields::CompleteLevel() { GetEngine().Module<FieldWorkSignals>().MissionComplete.Emit(); }
+// Scene events may call this on a volume never switched on, so the engine
+// is asked for through the object.
+void Fields::CompleteLevel() {
+    if (Engine* engine = Object().GetEngine()) engine->Module<FieldWorkSignals>().MissionComplete.Emit();
+}
 
 }  // namespace furrow

@@ -8,6 +8,7 @@
 namespace furrow {
 
 class AudioSource;
+class FieldWorkSignals;
 class SceneObject;
 class TrailRenderer;
 struct PatchKind;
@@ -43,6 +44,8 @@ private:
     void Count(const PatchKind& kind);
     void Complete(bool harvester);
     void TrailsOn();
+
+    FieldWorkSignals* signals_ = nullptr;  // the engine's, looked up once
 };
 
 }  // namespace furrow
