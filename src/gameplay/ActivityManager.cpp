@@ -1,21 +1,18 @@
 #include "gameplay/ActivityManager.h"
 
-#include <algorithm>
-#include <cmath>
+#include <utility>
 
-#include "ads/AdService.h"
-#include "frontend/SoundManager.h"
 #include "gameplay/Equipments.h"
-#include "platform/audio/AudioSource.h"
+#include "mechanics/FieldWorkSignals.h"
+#include "mechanics/Fields.h"
 #include "platform/core/Engine.h"
-#include "platform/presentation/Material.h"
 #include "platform/core/Reflection.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/SceneObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/presentation/Material.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/vehicle/VehicleController.h"
-#include "progression/SavedKeys.h"
 
 namespace furrow {
 
@@ -158,25 +155,36 @@ const ClassRegistration<ActivityManager> registration("ActivityManager", [](auto
     });
 });
 
-// Element `i` of a scene list, or null when the list is shorter.
-SceneObject* At(const std::vector<SceneObject*>& list, int32_t i) {
-    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[i] : nullptr;
-}
-
 }  // namespace
 
 ActivityManager* ActivityManager::Instance = nullptr;
 
 void ActivityManager::OnCreated() {
     Instance = this;
+    ListenToFieldWork();
     SetActive(ENV, true);
     LoadPlayer();
-    int32_t mode = Read(GetEngine().Store(), keys::LevelMode);
-    if (mode >= 0 && mode <= 2) {
-        SetActive(CargoLevels, mode == 0);
-        SetActive(CultivationLevels, mode == 1);
-        SetActive(TochanLEvels, mode == 2);
-    }
+    setup_.ShowModeGroup();
+}
+
+void ActivityManager::ListenToFieldWork() {
+    FieldWorkSignals& signals = GetEngine().Module<FieldWorkSignals>();
+    auto answers = [this] { return Instance == this; };
+    fieldWork_.push_back(signals.Progress.Connect([this, answers](int32_t count, float maximum) {
+        if (answers()) rig_.ShowFieldProgress(count, maximum);
+    }));
+    fieldWork_.push_back(signals.Completed.Connect([this, answers](bool byHarvester) {
+        if (answers()) rig_.FieldFinished(byHarvester);
+    }));
+    fieldWork_.push_back(signals.MissionComplete.Connect([this, answers] {
+        if (answers()) CompletedLevelCultivation();
+    }));
+    fieldWork_.push_back(signals.PlaceWalkingDriver.Connect([this, answers](const SceneObject& marker) {
+        if (answers()) rig_.PlaceWalkingDriver(marker);
+    }));
+    fieldWork_.push_back(signals.PlaceTractor.Connect([this, answers](const SceneObject& marker) {
+        if (answers()) rig_.PlaceTractor(marker);
+    }));
 }
 
 void ActivityManager::OnFirstRun() {
@@ -199,322 +207,89 @@ void ActivityManager::OnFrame() {
 }
 
 void ActivityManager::OnDestroyed() {
+    fieldWork_.clear();
     if (Instance == this) Instance = nullptr;
 }
 
-void ActivityManager::LoadPlayer() {
-    int32_t i = Read(GetEngine().Store(), keys::SelectedCharacterPlayer);
-    // A stored tractor beyond the list (the list shrank between versions)
-    // falls back to the nearest tractor there is.
-    if (!TruckPlayer.empty()) i = std::clamp(i, 0, static_cast<int32_t>(TruckPlayer.size()) - 1);
-    SceneObject* tractor = At(TruckPlayer, i);
-    if (!tractor) return;
-    tractor->SetActive(true);
-    Player = tractor;
-    if (auto* vehicle = tractor->GetComponent<VehicleController>()) playerVehicle = vehicle;
-}
+// Start-up and level set-up.
+void ActivityManager::LoadPlayer() { setup_.LoadPlayer(); }
+void ActivityManager::Hide() { setup_.HideLevels(); }
+void ActivityManager::LoadLevel() { setup_.LoadLevel(); }
+void ActivityManager::LoadLevelCultivation() { setup_.LoadLevelCultivation(); }
+void ActivityManager::LoadTochan() { setup_.LoadTochan(); }
+void ActivityManager::TochanComponentsEnable() { setup_.TochanComponentsEnable(); }
+void ActivityManager::PlayerKinematic(bool status) { rig_.PlayerKinematic(status); }
 
-void ActivityManager::Hide() {
-    for (SceneObject* level : Levels) SetActive(level, false);
-}
-
-void ActivityManager::ChooseLevel(const std::vector<SceneObject*>& levels, const IntKey& mainSetKey,
-                                  const IntKey& secondSetKey, bool withProps, int32_t& selected, int32_t& randomLevel,
-                                  int32_t& randomSelect) {
-    SaveStore& store = GetEngine().Store();
-    const int32_t count = static_cast<int32_t>(levels.size());
-    auto activateProps = [&](int32_t i) {
-        if (withProps && Equipments::Instance) SetActive(At(Equipments::Instance->LevelsProps, i), true);
-    };
-    const IntKey* setKeys[2] = {&mainSetKey, &secondSetKey};  // by "GameMode"
-    for (int32_t set = 0; set < 2; ++set) {
-        if (Read(store, keys::GameMode) != set) continue;
-        const IntKey& key = *setKeys[set];
-        int32_t stored = Read(store, key);
-        selected = stored;
-        if (count == 0) return;
-        if (stored == count) {
-            // Every level of the set was passed: a random earlier one, never the last.
-            randomLevel = GetEngine().GetRandom().Range(0, count - 1);
-            SetActive(At(levels, randomLevel), true);
-            Write(store, key, randomLevel);
-            randomSelect = Read(store, key);
-            activateProps(randomSelect);
-            continue;
-        }
-        if (stored < 0 || stored > count) {
-            // A stored level outside the list (the lists changed between
-            // versions) plays the nearest level there is, and the key says
-            // so, so that the next mission follows on from it.
-            selected = std::clamp(stored, 0, count - 1);
-            Write(store, key, selected);
-        }
-        SetActive(At(levels, selected), true);
-        activateProps(selected);
-    }
-}
-
-void ActivityManager::LoadLevel() {
-    ChooseLevel(Levels, keys::Levels, keys::LevelsCity, true, SelectLevel, RandomLevel, RandomLevelSelect);
-}
-
-// Cultivation levels carry no props on the tractor.
-void ActivityManager::LoadLevelCultivation() {
-    ChooseLevel(LevelsCultivation, keys::LevelsCultivation, keys::LevelsCityCultivation, false, SelectLevelCultivation,
-                RandomLevelCultivation, RandomLevelSelectCultivation);
-}
-
-void ActivityManager::LoadTochan() {
-    if (Read(GetEngine().Store(), keys::LevelMode) != 2) return;
-    SetActive(VehicleCam, false);
-    SetActive(Tochan, true);
-    TochanComponentsEnable();
-    if (playerVehicle) playerVehicle->maxspeed = 5;
-}
-
-void ActivityManager::TochanComponentsEnable() {
-    for (int32_t i = 0; i < 6; ++i) {
-        SceneObject* tractor = At(TruckPlayer, i);
-        if (tractor && tractor->ActiveInScene()) SetActive(At(OponnentTractor, i), true);
-    }
-    SetActive(VehicleChangeCam, false);
-    SetActive(TochanChangeCam, true);
-    SetActive(VehicleCanvas, true);
-    SetActive(PlayerCanvas, false);
-    SetActive(PlayerCharacter, false);
-    SetActive(TimelineCamera, false);
-    if (Equipments* set = Equipments::Instance) {
-        SetActive(set->TochanModeCam, true);
-        SetActive(set->Chracter, true);
-    }
-    SetActive(VehicleDrag, false);
-}
-
-void ActivityManager::GamePlayMusicSet(const AudioClip* clip) {
-    SoundManager* sound = SoundManager::Instance(GetEngine());
-    if (!sound || !sound->MusicSource) return;
-    sound->MusicSource->SetClip(clip);
-    sound->MusicSource->Play();
-}
-
-void ActivityManager::SetMusicVolume(float volume) {
-    SoundManager* sound = SoundManager::Instance(GetEngine());
-    if (sound && sound->MusicSource) sound->MusicSource->SetVolume(volume);
-}
-
-void ActivityManager::SetSound() {
-    // The comparison is in double precision: a stored 0.51f is just below 0.51.
-    if (static_cast<double>(Read(GetEngine().Store(), keys::MusicSlider)) >= 0.51) SetMusicVolume(0.5f);
-}
-
-void ActivityManager::MusicSoundOn() { SetMusicVolume(Read(GetEngine().Store(), keys::MusicSlider)); }
-
-void ActivityManager::MusicSoundOff() { SetMusicVolume(0); }
-
-void ActivityManager::ButtonClickSoundPlay() {
-    SoundManager* sound = SoundManager::Instance(GetEngine());
-    if (sound && sound->SFXSource) sound->SFXSource->Play();
-}
-
-void ActivityManager::SetEngineSound(float minPitch, float maxPitch, float minVolume, float maxVolume,
-                                     float idleVolume) {
-    for (VehicleController* vehicle : {playerVehicle, Harvester}) {
-        if (!vehicle) continue;
-        vehicle->minEnginePitch = minPitch;
-        vehicle->maxEnginePitch = maxPitch;
-        vehicle->minEngineVolume = minVolume;
-        vehicle->maxEngineVolume = maxVolume;
-        vehicle->idleEngineVolume = idleVolume;
-    }
-}
-
-void ActivityManager::OffTruckSound() { SetEngineSound(0, 0, 0, 0, 0); }
-
-void ActivityManager::OnTruckSound() { SetEngineSound(0.5f, 1.5f, 0.05f, 0.5f, 0.5f); }
-
-void ActivityManager::OnStartAdd() {
-    AdService& ads = GetEngine().Module<AdService>();
-    ads.ShowBanner(2);
-    ads.ShowBanner(0);
-}
-
-void ActivityManager::PlayerKinematic(bool status) {
-    if (!Player) return;
-    if (auto* body = Player->GetComponent<Rigidbody>()) body->SetKinematic(status);
-}
-
-Routine ActivityManager::AddPanel(SceneObject* panel) {
-    AdService& ads = GetEngine().Module<AdService>();
-    SetActive(panel, true);
-    ads.HideAllBanners();
-    co_await Wait(1.5);
-    ads.ShowInterstitial();
-    co_await Wait(0.2);
-    SetActive(panel, false);
-    ads.ShowBanner(2);
-    ads.ShowBanner(0);
-    ads.ShowBanner(1);
-}
-
-void ActivityManager::OpenInstersialAdd() { StartRoutine(AddPanel(adsLoadingPanel)); }
-
-void ActivityManager::OpenInstersialAddPlayer() { StartRoutine(AddPanel(adsLoadingPanelPlayer)); }
-
-void ActivityManager::CompleteMission(const IntKey& passedKey, int32_t selectedLevel, int32_t& currentLevel) {
-    OpenInstersialAdd();
-    SetActive(VehicleUI, false);
-    SetActive(VehicleCam, false);
-    SetActive(CompleteCanvas, true);
-    SetActive(CompleteCamera, true);
-    OffTruckSound();
-    if (LevelCompleteSound) LevelCompleteSound->Play();
-    SetActive(CompletedLevelPanel, true);
-    SaveStore& store = GetEngine().Store();
-    int32_t passed = Read(store, passedKey);
-    currentLevel = passed;
-    // The counter grows only for a mission at or beyond the unlock frontier.
-    if (selectedLevel >= passed) Write(store, passedKey, passed + 1);
-    CurrentCoins = Read(store, keys::Coins);
-    Write(store, keys::Coins, CurrentCoins + 1000);
-}
-
-void ActivityManager::CompletedLevel() { CompleteMission(keys::LevelPassed, SelectLevel, CurrentLevel); }
-
-void ActivityManager::CompletedLevelCultivation() {
-    CompleteMission(keys::LevelPassedCultivation, SelectLevelCultivation, CurrentLevelCultivation);
-}
-
-void ActivityManager::FailLevel() {
-    OpenInstersialAdd();
-    OffTruckSound();
-    MusicSoundOff();
-    SetActive(FailPanel, true);
-    if (LevelFailSound) LevelFailSound->Play();
-}
-
-// Pause and continue in either view: the views differ only in their panels.
-void ActivityManager::PauseIn(SceneObject* adsPanel, SceneObject* panel) {
-    StartRoutine(AddPanel(adsPanel));
-    OffTruckSound();
-    MusicSoundOff();
-    ButtonClickSoundPlay();
-    SetActive(panel, true);
-}
-
-void ActivityManager::ContinueIn(SceneObject* panel) {
-    OnTruckSound();
-    OnStartAdd();
-    MusicSoundOn();
-    ButtonClickSoundPlay();
-    SetActive(panel, false);
-}
-
-void ActivityManager::Pause() { PauseIn(adsLoadingPanel, pausePanel); }
-
-void ActivityManager::PauseFromPlayer() { PauseIn(adsLoadingPanelPlayer, pausePanelPlayer); }
-
-void ActivityManager::Continue() { ContinueIn(pausePanel); }
-
-void ActivityManager::ContinueFromPlayer() { ContinueIn(pausePanelPlayer); }
-
-const char* ActivityManager::RetryScene() {
-    switch (Read(GetEngine().Store(), keys::GameMode)) {
-        case 0: return "GamePlay";
-        case 1: return "GamePlay 1";
-        default: return nullptr;  // no level set of that number: nothing loads
-    }
-}
-
-void ActivityManager::ReStart() {
-    SetActive(VehicleCanvas, true);
-    SetActive(CompleteCanvas, false);
-    OnStartAdd();
-    MusicSoundOn();
-    ButtonClickSoundPlay();
-    AdService& ads = GetEngine().Module<AdService>();
-    ads.HideAllBanners();
-    ads.ShowInterstitial();
-    if (const char* scene = RetryScene()) LoadScene(scene);
-}
-
-void ActivityManager::ReStartFromPlayer() {
-    OnStartAdd();
-    MusicSoundOn();
-    ButtonClickSoundPlay();
-    if (const char* scene = RetryScene()) LoadScenePlayer(scene);
-}
-
-void ActivityManager::Home() {
-    SetActive(VehicleCanvas, true);
-    SetActive(CompleteCanvas, false);
-    OpenInstersialAdd();
-    MusicSoundOn();
-    ButtonClickSoundPlay();
-    GamePlayMusicSet(MainMenuMusic);
-    LoadScene("MainMenu");
-}
-
-void ActivityManager::HomeFromPlayer() {
-    OpenInstersialAddPlayer();
-    MusicSoundOn();
-    ButtonClickSoundPlay();
-    GamePlayMusicSet(MainMenuMusic);
-    LoadScenePlayer("MainMenu");
-}
-
-void ActivityManager::Next() {
-    SetActive(VehicleCanvas, true);
-    SetActive(CompleteCanvas, false);
-    OnStartAdd();
-    GetEngine().SetTimeScale(1);
-    MusicSoundOn();
-    ButtonClickSoundPlay();
-    AdService& ads = GetEngine().Module<AdService>();
-    ads.HideBanner(1);
-    ads.ShowLoadingInterstitial();
-    SaveStore& store = GetEngine().Store();
-    int32_t mode = Read(store, keys::LevelMode);
-    auto advance = [&](const IntKey& key, size_t count) {
-        int32_t level = Read(store, key);
-        if (level == static_cast<int32_t>(count)) return;
-        Write(store, key, level + 1);
-        LoadScene("GamePlay");
-    };
-    if (mode == 0) advance(keys::Levels, Levels.size());
-    if (mode == 1) advance(keys::LevelsCultivation, LevelsCultivation.size());
-}
-
-void ActivityManager::LoadScene(std::string SceneName) {
-    SetActive(loadingPanel, true);
-    StartRoutine(LoadSceneAsync(std::move(SceneName), percentLoaded));
-}
-
-void ActivityManager::LoadScenePlayer(std::string SceneName) {
-    SetActive(loadingPanelPlayer, true);
-    StartRoutine(LoadSceneAsync(std::move(SceneName), percentLoadedPlayer));
-}
-
-std::string ActivityManager::PercentText(float progress) {
-    // Single precision, so 0.1125 reads 12.5 and rounds to the even 12;
-    // nearbyint rounds halves to even in the default rounding mode.
-    float fraction = std::clamp(progress / 0.9f, 0.0f, 1.0f);
-    return std::to_string(static_cast<int>(std::nearbyint(fraction * 100.0f))) + "%";
-}
-
-Routine ActivityManager::LoadSceneAsync(std::string sceneName, Text* percent) {
-    std::shared_ptr<SceneLoadOperation> load = GetEngine().Scenes().LoadSceneAsync(sceneName);
-    if (!load) co_return;  // not in the build: reported by the engine, the mission goes on
-    load->allowSceneActivation = false;
-    while (!load->IsDone()) {
-        if (percent) percent->SetText(PercentText(load->Progress()));
-        if (load->Progress() >= 0.9f) {
-            co_await Wait(3);
-            load->allowSceneActivation = true;
-        }
-        co_await NextFrame();
-    }
-}
-
+// Sound and adverts.
+void ActivityManager::GamePlayMusicSet(const AudioClip* clip) { sound_.PlayMusic(clip); }
+void ActivityManager::SetSound() { sound_.CapMusic(); }
+void ActivityManager::MusicSoundOn() { sound_.MusicOn(); }
+void ActivityManager::MusicSoundOff() { sound_.MusicOff(); }
+void ActivityManager::ButtonClickSoundPlay() { sound_.ButtonClick(); }
+void ActivityManager::OffTruckSound() { sound_.EnginesOff(); }
+void ActivityManager::OnTruckSound() { sound_.EnginesOn(); }
+void ActivityManager::OnStartAdd() { adverts_.StartBanners(); }
+void ActivityManager::OpenInstersialAdd() { adverts_.InterstitialBehind(adsLoadingPanel); }
+void ActivityManager::OpenInstersialAddPlayer() { adverts_.InterstitialBehind(adsLoadingPanelPlayer); }
 void ActivityManager::RewardFail() { SetActive(rewardfail, true); }
+void ActivityManager::DrivingControlsAdvert() {
+    adverts_.Rewarded([] {}, [this] { RewardFail(); });
+}
+
+// Mission outcome and navigation.
+void ActivityManager::CompletedLevel() { outcome_.CompletedLevel(); }
+void ActivityManager::CompletedLevelCultivation() { outcome_.CompletedLevelCultivation(); }
+void ActivityManager::FailLevel() { outcome_.FailLevel(); }
+void ActivityManager::Pause() { outcome_.PauseIn(adsLoadingPanel, pausePanel); }
+void ActivityManager::PauseFromPlayer() { outcome_.PauseIn(adsLoadingPanelPlayer, pausePanelPlayer); }
+void ActivityManager::Continue() { outcome_.ContinueIn(pausePanel); }
+void ActivityManager::ContinueFromPlayer() { outcome_.ContinueIn(pausePanelPlayer); }
+void ActivityManager::ReStart() { outcome_.ReStart(); }
+void ActivityManager::ReStartFromPlayer() { outcome_.ReStartFromPlayer(); }
+void ActivityManager::Home() { outcome_.Home(); }
+void ActivityManager::HomeFromPlayer() { outcome_.HomeFromPlayer(); }
+void ActivityManager::Next() { outcome_.Next(); }
+void ActivityManager::LoadScene(std::string SceneName) {
+    outcome_.LoadScene(std::move(SceneName), loadingPanel, percentLoaded);
+}
+void ActivityManager::LoadScenePlayer(std::string SceneName) {
+    outcome_.LoadScene(std::move(SceneName), loadingPanelPlayer, percentLoadedPlayer);
+}
+std::string ActivityManager::PercentText(float progress) { return MissionOutcome::PercentText(progress); }
+
+// Vehicles, implements and cameras.
+void ActivityManager::EnableTractorControl() { rig_.EnableTractorControl(); }
+void ActivityManager::OkBtnTrctrPnl() { rig_.OkBtnTrctrPnl(); }
+void ActivityManager::ChangeVehicleAtCamera() { rig_.ChangeVehicleAtCamera(); }
+void ActivityManager::EnableTractorTrolly(SceneObject* Pos) { rig_.EnableTrolley(&Equipments::Trolly, 14, Pos); }
+void ActivityManager::EnableVarloTrolly(SceneObject* Pos) { rig_.EnableTrolley(&Equipments::VarloTrolly, 16, Pos); }
+void ActivityManager::EnableTractorPloghing(SceneObject* Pos) { rig_.EnableTractorPloghing(Pos); }
+void ActivityManager::AttachPanel() { rig_.AttachPanel(); }
+void ActivityManager::okbtnattchpnl() { rig_.okbtnattchpnl(); }
+void ActivityManager::EnableSeedingScene(SceneObject* Pos) { rig_.EnableSeedingScene(Pos); }
+void ActivityManager::EnableWaterFillerScene(SceneObject* Pos) { rig_.EnableWaterFillerScene(Pos); }
+void ActivityManager::EnableSeeder() { rig_.SelectImplement(&Equipments::Seeder); }
+void ActivityManager::EnableSpraytank() { rig_.SelectImplement(&Equipments::SprayTank); }
+void ActivityManager::EnableGrassCutter() { rig_.SelectImplement(&Equipments::Cutter); }
+void ActivityManager::EnableWaterTanker() {
+    rig_.SelectImplement(&Equipments::WaterTanker);
+    rig_.SetFollowDistance(13);
+}
+void ActivityManager::EnableWatertank() {
+    rig_.SelectImplement(&Equipments::WaterTank);
+    rig_.SetFollowDistance(13);
+}
+void ActivityManager::EnablePlanner() { rig_.SelectImplement(&Equipments::Planner); }
+void ActivityManager::Ploughing() { rig_.Ploughing(); }
+void ActivityManager::OnEmitting() {
+    if (Fields* fields = Fields::Instance) fields->OnEmitting();
+}
+void ActivityManager::OffEmitting() {
+    if (Fields* fields = Fields::Instance) fields->OffEmitting();
+}
+void ActivityManager::TractorStunt() { rig_.TractorStunt(); }
+void ActivityManager::TractorNormal() { rig_.TractorNormal(); }
+void ActivityManager::CambtnTochan() { rig_.CambtnTochan(); }
+void ActivityManager::FinishAnim2ndmode() { rig_.FinishAnim2ndmode(); }
 
 }  // namespace furrow

@@ -1,27 +1,30 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "gameplay/AdvertCues.h"
+#include "gameplay/DrivingSound.h"
+#include "gameplay/LevelSetup.h"
+#include "gameplay/MissionOutcome.h"
+#include "gameplay/VehicleRig.h"
 #include "platform/core/Component.h"
-#include "progression/SavedKeys.h"
+#include "platform/core/Signal.h"
 
 namespace furrow {
 
 class AudioSource;
 class SceneObject;
-class SceneLoadOperation;
 class Slider;
 class Text;
-class VehicleCamera;
 class VehicleController;
 struct AudioClip;
 
-// The controller of a driving scene: sets up the saved mission (mode, level,
-// tractor), runs its sound and adverts, and ends it (completion, failure,
-// pause, retry, next mission, home) with the scene change behind a loading
-// panel. Every other script of the scene reaches it through Instance.
+// The controller of a driving scene, as scenes and scripts name it: its
+// fields and operations. The work is done by the jobs it owns: start-up and
+// level set-up, sound, adverts, the mission's outcome and navigation, and
+// the vehicle rig. Every other script of the scene reaches it through
+// Instance; the last created one wins.
 class ActivityManager : public Component {
 public:
     static ActivityManager* Instance;
@@ -169,30 +172,18 @@ protected:
     void OnDestroyed() override;
 
 private:
-    Routine AddPanel(SceneObject* panel);
-    void PauseIn(SceneObject* adsPanel, SceneObject* panel);
-    void ContinueIn(SceneObject* panel);
-    // The driving scene of the saved level set, or null for a set that does not exist.
-    const char* RetryScene();
-    Routine LoadSceneAsync(std::string sceneName, Text* percent);
-    void CompleteMission(const SavedKey<int32_t>& passedKey, int32_t selectedLevel, int32_t& currentLevel);
-    // Activates the level the saved keys choose, with the random fallback
-    // after the last level of a set.
-    void ChooseLevel(const std::vector<SceneObject*>& levels, const SavedKey<int32_t>& mainSetKey,
-                     const SavedKey<int32_t>& secondSetKey, bool withProps, int32_t& selected, int32_t& randomLevel,
-                     int32_t& randomSelect);
-    void SetEngineSound(float minPitch, float maxPitch, float minVolume, float maxVolume, float idleVolume);
-    void SetMusicVolume(float volume);
+    // Field work and a level's start-up tell the controller through
+    // signals; only the last created controller answers, as only it is
+    // Instance.
+    void ListenToFieldWork();
 
-    // Vehicles, implements and cameras.
-    VehicleCamera* FollowCamera();
-    void TakePose(SceneObject* marker);
-    Routine BannerAfter(double seconds);
-    Routine AttachPanelRoutine();
-    Routine HandOverToHarvester();
-    Routine SeedingStop();
-    Routine WaterStop();
-    Routine HideDrivingButtons();
+    // The jobs, in the order they are built: the later ones use the earlier.
+    DrivingSound sound_{*this};
+    AdvertCues adverts_{*this};
+    LevelSetup setup_{*this};
+    MissionOutcome outcome_{*this, sound_, adverts_};
+    VehicleRig rig_{*this, adverts_};
+    std::vector<Connection> fieldWork_;
 };
 
 }  // namespace furrow

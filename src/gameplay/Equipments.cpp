@@ -43,13 +43,13 @@ const Pose kLowered = {
 
 // Crawling in a field: still down, but the working effects hide.
 const Pose kCrawling = {
-    {&Equipments::Ploughing, "", {{4, false}, {5, true}, {6, false}}},
-    {&Equipments::Seeder, "", {{1, false}, {0, true}}},
-    {&Equipments::Planner, "", {{3, false}, {1, false}, {2, true}, {5, false}}},
-    {&Equipments::WaterTank, "", {{0, false}}},
-    {&Equipments::SprayTank, "", {{0, false}}},
-    {&Equipments::WaterTanker, "", {{0, false}}},
+    {&Equipments::Ploughing, "DiggerDown", {{4, false}, {5, true}, {6, false}}},
     {&Equipments::Cutter, "", {{6, false}}},
+    {&Equipments::Seeder, "SeederDown", {{1, false}, {0, true}}},
+    {&Equipments::WaterTank, "SprayOpen", {{0, false}}},
+    {&Equipments::SprayTank, "MachineDown", {{0, false}}},
+    {&Equipments::WaterTanker, "", {{0, false}}},
+    {&Equipments::Planner, "PlannerDown", {{3, false}, {1, false}, {2, true}, {5, false}}},
 };
 
 // Out of the field: raised, effects hidden.
@@ -145,10 +145,7 @@ void Equipments::OnDestroyed() {
 
 // Runs on every physics step of the overlap, so the pose follows the speed.
 void Equipments::OnTriggerStay(Collider& other) {
-    if (!IsFieldArea(other)) return;
-    Apply(*this, kLowered);
-    if (PlayerSpeed() > kWorkingSpeed) return;
-    Apply(*this, kCrawling);
+    if (IsFieldArea(other)) Apply(*this, PlayerSpeed() > kWorkingSpeed ? kLowered : kCrawling);
 }
 
 void Equipments::OnTriggerLeave(Collider& other) {

@@ -3,18 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "gameplay/ActivityManager.h"
+#include "mechanics/FieldWorkSignals.h"
 #include "mechanics/FieldsObj.h"
-#include "platform/presentation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/presentation/Renderers.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/Slider.h"
-#include "platform/vehicle/VehicleController.h"
 
 namespace furrow {
 
@@ -134,7 +130,10 @@ const PatchKind* KindOf(const SceneObject& patch) {
 
 Fields* Fields::Instance = nullptr;
 
-void Fields::OnCreated() { Instance = this; }
+void Fields::OnCreated() {
+    Instance = this;
+    signals_ = &GetEngine().Module<FieldWorkSignals>();
+}
 
 void Fields::OnDestroyed() {
     if (Instance == this) Instance = nullptr;
@@ -155,11 +154,7 @@ void Fields::Work(SceneObject& patch, const PatchKind& kind) {
 
 void Fields::Count(const PatchKind& kind) {
     ++counnt;
-    ActivityManager* manager = ActivityManager::Instance;
-    if (manager && manager->SliderCultivation) {
-        manager->SliderCultivation->SetMaxValue(kind.sliderMax);
-        manager->SliderCultivation->SetValue(static_cast<float>(counnt));
-    }
+    signals_->Progress.Emit(counnt, kind.sliderMax);
     if (counnt < kind.completeAt) return;
     if (kind.fieldLook != Look::None) {
         if (FieldsObj* level = FieldsObj::Instance) {
@@ -178,31 +173,12 @@ void Fields::Complete(bool harvester) {
     if (auto* volume = Object().GetComponent<BoxCollider>()) volume->SetEnabled(false);
     SetActive(CompleteParticle, true);
     if (ParticleSound) ParticleSound->Play();
-    StartRoutine(ClickDisable());
-    if (ActivityManager* manager = ActivityManager::Instance) {
-        if (harvester && manager->Harvester) {
-            if (auto* body = manager->Harvester->Object().GetComponent<Rigidbody>()) body->SetKinematic(true);
-        }
-        if (manager->VehicleCam) {
-            if (auto* animator = manager->VehicleCam->GetComponent<Animator>()) animator->SetEnabled(true);
-        }
-        SetActive(manager->VehicleUI, false);
-        if (!harvester) manager->PlayerKinematic(true);
-    } else {
-        GetEngine().ReportFault("Fields on \"" + Object().Path() + "\" completed with no ActivityManager in the scene");
+    if (signals_->Completed.Empty()) {
+        GetEngine().ReportFault("Fields on \"" + Object().Path() +
+                                "\" completed with no driving controller listening (no ActivityManager in the scene)");
     }
+    signals_->Completed.Emit(harvester);
     ScheduleCall<&Fields::CompleteLevel>(kCompletionDelay);
-}
-
-Routine Fields::ClickDisable() {
-    SceneObject* buttons = nullptr;
-    ActivityManager* manager = ActivityManager::Instance;
-    if (manager && manager->VehicleCanvas && manager->VehicleCanvas->ChildCount() > 0) {
-        buttons = &manager->VehicleCanvas->Child(0);
-    }
-    SetActive(buttons, false);
-    co_await Wait(kCompletionDelay);
-    SetActive(buttons, true);
 }
 
 void Fields::TrailsOn() {
@@ -225,8 +201,10 @@ void Fields::OffEmitting() {
     }
 }
 
+// Scene events may call this on a volume never switched on, so the engine
+// is asked for through the object.
 void Fields::CompleteLevel() {
-    if (ActivityManager* manager = ActivityManager::Instance) manager->CompletedLevelCultivation();
+    if (Engine* engine = Object().GetEngine()) engine->Module<FieldWorkSignals>().MissionComplete.Emit();
 }
 
 }  // namespace furrow

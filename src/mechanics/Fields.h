@@ -8,6 +8,7 @@
 namespace furrow {
 
 class AudioSource;
+class FieldWorkSignals;
 class SceneObject;
 class TrailRenderer;
 struct PatchKind;
@@ -15,8 +16,8 @@ struct PatchKind;
 // The working volume of an implement or the harvester: every field patch
 // that enters it is worked once (its look changes and its tag becomes
 // "Untagged") and, for the counted kinds, counted. At the kind's count the
-// whole field takes its finished look, the vehicle stops, and the mission
-// is reported complete 6 seconds later.
+// whole field takes its finished look, the driving controller is told (it
+// stops the vehicle), and the mission is reported complete 6 seconds later.
 //
 // The object carries the trigger BoxCollider that receives the patches.
 class Fields : public Component {
@@ -28,8 +29,6 @@ public:
     SceneObject* CompleteParticle = nullptr;
     AudioSource* ParticleSound = nullptr;
 
-    // Hides the driving canvas's buttons for 6 seconds of game time.
-    Routine ClickDisable();
     void OnEmitting();
     void OffEmitting();
     void CompleteLevel();
@@ -45,6 +44,8 @@ private:
     void Count(const PatchKind& kind);
     void Complete(bool harvester);
     void TrailsOn();
+
+    FieldWorkSignals* signals_ = nullptr;  // the engine's, looked up once
 };
 
 }  // namespace furrow

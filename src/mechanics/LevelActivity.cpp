@@ -1,9 +1,8 @@
 #include "mechanics/LevelActivity.h"
 
-#include "gameplay/ActivityManager.h"
+#include "mechanics/FieldWorkSignals.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/SceneObject.h"
 #include "progression/SavedKeys.h"
 
@@ -20,12 +19,6 @@ const ClassRegistration<LevelActivity> registration("LevelActivity", [](auto& c)
     c.Operation("Aftersec", &LevelActivity::Aftersec);
 });
 
-// Puts an object at a marker's pose; a body on it goes there at rest.
-void PlaceAt(SceneObject* object, const SceneObject* marker) {
-    if (!object || !marker) return;
-    TeleportBody(*object, marker->GetTransform().Position(), marker->GetTransform().Rotation());
-}
-
 }  // namespace
 
 void LevelActivity::OnCreated() { SetPositions(); }
@@ -36,11 +29,11 @@ void LevelActivity::OnFirstRun() { SelectPlayer = Read(GetEngine().Store(), keys
 
 void LevelActivity::SetPositions() {
     ScheduleCall<&LevelActivity::Aftersec>(1);
-    if (ActivityManager* manager = ActivityManager::Instance) PlaceAt(manager->PlayerCharacter, PlayerCharacterPos);
+    if (PlayerCharacterPos) GetEngine().Module<FieldWorkSignals>().PlaceWalkingDriver.Emit(*PlayerCharacterPos);
 }
 
 void LevelActivity::Aftersec() {
-    if (ActivityManager* manager = ActivityManager::Instance) PlaceAt(manager->Player, TractorPos);
+    if (TractorPos) GetEngine().Module<FieldWorkSignals>().PlaceTractor.Emit(*TractorPos);
 }
 
 }  // namespace furrow

@@ -158,6 +158,32 @@ TEST(ImplementLowering, StayingDownKeepsTheLoweredStateRunning) {
     EXPECT_EQ(animator.StateTime(), played);
 }
 
+// Counts how often its object is switched on or off.
+class SwitchCounter : public Component {
+public:
+    int switches = 0;
+    void OnEnabled() override { ++switches; }
+    void OnDisabled() override { ++switches; }
+};
+
+const ClassRegistration<SwitchCounter> switchCounterClass("TestSwitchCounter", [](auto&) {});
+
+TEST(ImplementLowering, CrawlingStepsLeaveTheWorkingEffectsOffWithoutFlipping) {
+    ImplementStage stage;
+    stage.Start();
+    SceneObject& plough = stage.Implement("Ploughing");
+    plough.SetActive(true);
+    auto& effect = plough.Child(4).AddComponent<SwitchCounter>();
+    stage.Frames(3);
+    stage.SetSpeed(2);
+    stage.set->OnTriggerStay(*stage.field);
+    const int afterFirstStep = effect.switches;
+    for (int step = 0; step < 10; ++step) stage.set->OnTriggerStay(*stage.field);
+    EXPECT_EQ(effect.switches, afterFirstStep);
+    EXPECT_EQ(stage.Children("Ploughing"), "1111010");
+    EXPECT_EQ(stage.State("Ploughing"), "DiggerDown");
+}
+
 // Records the plough's state whenever the tractor leaves an area.
 class LeaveProbe : public Component {
 public:

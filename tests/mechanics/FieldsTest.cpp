@@ -301,6 +301,24 @@ TEST(FieldWork, HarvestingFreezesTheHarvesterAndLeavesTheTractorAlone) {
     EXPECT_TRUE(stage.completedLevelPanel->ActiveSelf());
 }
 
+TEST(FieldWork, CompletingWithNoControllerListeningIsAFaultAndNothingElse) {
+    FieldWork stage;
+    stage.Start();
+    stage.engine.Destroy(stage.manager->Object());
+    stage.Frames(1);
+    stage.WorkPatches("Plogh", 1198);
+    EXPECT_EQ(stage.slider->Value(), 0) << "a destroyed controller still heard the progress";
+    EXPECT_FALSE(stage.volume->IsEnabled());
+    ASSERT_EQ(stage.engine.Faults().size(), 1u);
+    EXPECT_EQ(stage.engine.Faults()[0], "Fields on \"Plough\" completed with no driving controller listening "
+                                        "(no ActivityManager in the scene)");
+    EXPECT_TRUE(stage.drivingButtons->ActiveSelf());
+    EXPECT_FALSE(stage.TractorBody().IsKinematic());
+    stage.Seconds(6.05);
+    EXPECT_FALSE(stage.completedLevelPanel->ActiveSelf());
+    EXPECT_EQ(Read(stage.engine.Store(), keys::Coins), 0);
+}
+
 TEST(FieldWork, EmittingSwitchesTheTrailsWithoutTouchingTheirRenderers) {
     FieldWork stage;
     stage.Start();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Signal.h"
+
+namespace furrow {
+
+class Engine;
+class SceneObject;
+
+// What field work and a level's start-up tell the driving scene's
+// controller. Field work only emits; the controller connects, so this layer
+// never reaches into it. One per engine.
+class FieldWorkSignals final : public EngineModule {
+public:
+    explicit FieldWorkSignals(Engine& /*engine*/) {}
+
+    // A counted patch was worked: the shared counter and the progress
+    // slider's maximum for the patch's kind.
+    Signal<int32_t, float> Progress;
+    // The field is finished; `byHarvester` when the harvester worked it.
+    Signal<bool> Completed;
+    // The mission is over, some seconds after the field was finished.
+    Signal<> MissionComplete;
+    // A level was switched on: the walking driver goes to this marker at
+    // once, the tractor to its own a second later.
+    Signal<const SceneObject&> PlaceWalkingDriver;
+    Signal<const SceneObject&> PlaceTractor;
+};
+
+}  // namespace furrow
