@@ -56,6 +56,8 @@ inline constexpr IntKey CountryIndex{"CountryIndex"};
 inline constexpr IntKey Guest{"Guest"};
 inline constexpr StringKey FaceName{"FaceName"};
 inline constexpr StringKey Age{"Age"};
+// The name of a player who saved the profile without one.
+inline constexpr std::string_view kGuestName = "Player_1";
 
 }  // namespace keys
 
