@@ -1,0 +1,29 @@
+#include "mechanics/MovingArrows.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneObject.h"
+#include "platform/presentation/Renderers.h"
+
+namespace furrow {
+
+namespace {
+
+const ClassRegistration<MovingArrows> registration("MovingArrows", [](auto& c) {
+    c.Check([](MovingArrows& arrows, std::vector<std::string>& problems) {
+        if (!arrows.Object().GetComponent<MeshRenderer>()) {
+            problems.push_back("MovingArrows on " + arrows.Object().Path() + " needs a MeshRenderer on its object");
+        }
+    });
+});
+
+}  // namespace
+
+void MovingArrows::OnFrame() {
+    auto* renderer = Object().GetComponent<MeshRenderer>();
+    if (!renderer) return;
+    float scrolled = kScrollPerSecond * static_cast<float>(GetEngine().GetTime().time);
+    renderer->OwnMaterial().SetMainTextureOffset({scrolled, 0});
+}
+
+}  // namespace furrow
