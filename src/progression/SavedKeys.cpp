@@ -14,5 +14,7 @@ std::string Read(const SaveStore& store, StringKey key) { return store.GetString
 void Write(SaveStore& store, IntKey key, int32_t value) { store.SetInt(key.name, value); }
 void Write(SaveStore& store, FloatKey key, float value) { store.SetFloat(key.name, value); }
 void Write(SaveStore& store, StringKey key, std::string_view value) { store.SetString(key.name, value); }
+int32_t Read(const SaveStore& store, const MadeIntKey& key) { return store.GetInt(key.name); }
+void Write(SaveStore& store, const MadeIntKey& key, int32_t value) { store.SetInt(key.name, value); }
 
 }  // namespace furrow

@@ -61,11 +61,13 @@ inline constexpr std::string_view kGuestName = "Player_1";
 
 }  // namespace keys
 
-// A key whose name is made at run time; it converts to the typed key for as
-// long as it lives.
+// A key whose name is made at run time. The typed key only views the name,
+// so only a named made key converts to one: a view of a temporary's name
+// would outlive it. Reads and writes take the made key itself.
 struct MadeIntKey {
     std::string name;
-    operator IntKey() const { return IntKey{name}; }
+    operator IntKey() const& { return IntKey{name}; }
+    operator IntKey() const&& = delete;
 };
 
 // "BoolData0", "BoolData12": the index in plain decimal, no padding.
@@ -78,5 +80,7 @@ std::string Read(const SaveStore& store, StringKey key);
 void Write(SaveStore& store, IntKey key, int32_t value);
 void Write(SaveStore& store, FloatKey key, float value);
 void Write(SaveStore& store, StringKey key, std::string_view value);
+int32_t Read(const SaveStore& store, const MadeIntKey& key);
+void Write(SaveStore& store, const MadeIntKey& key, int32_t value);
 
 }  // namespace furrow

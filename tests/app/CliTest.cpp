@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "../platform/TempProject.h"
 #include "RunFurrow.h"
 
 namespace furrow::testing {
 namespace {
 
+// Each row runs on a save directory of its own ("{saves}" in its arguments),
+// after its own `before` command, so no row reads what another one wrote.
 TEST(Cli, ExitStatusesAndMessages) {
-    TempProject saves;
-    std::string saveDir = "--save-dir '" + saves.Dir().string() + "'";
     TempProject scripts;
     std::string failing = scripts.Write("fail.scn", "set-int Coins 5\nexpect-int Coins 6\n").string();
     std::string passing = scripts.Write("pass.scn", "set-int Coins 5\nexpect-int Coins 5\n").string();
@@ -17,24 +19,40 @@ TEST(Cli, ExitStatusesAndMessages) {
         std::string arguments;
         int status;
         std::string output;
+        std::string before = "";
     };
     const Case cases[] = {
-        {"play --headless " + saveDir + " --script '" + passing + "'", 0, "scenario passed"},
-        {"play --headless " + saveDir + " --script '" + failing + "'", 1, failing + ":2: saved \"Coins\": expected 6, found 5"},
-        {"play --headless " + saveDir + " --seconds 1", 0, "ran 1 s of game time"},
+        {"play --headless {saves} --script '" + passing + "'", 0, "scenario passed"},
+        {"play --headless {saves} --script '" + failing + "'", 1, failing + ":2: saved \"Coins\": expected 6, found 5"},
+        {"play --headless {saves} --seconds 1", 0, "ran 1 s of game time"},
         {"play --headless --speed 3", 2, "--speed"},
         {"play --headless --seconds -1", 2, "--seconds"},
         {"play --headless --script /no/such/file.scn", 2, "/no/such/file.scn"},
         {"validate '" + broken + "'", 1, "/objects/0/active: expected true or false, found 1"},
         {"validate", 0, "0 faults"},
-        {"save dump " + saveDir, 0, "Coins\tint\t5"},
+        {"save dump {saves}", 0, "Coins\tint\t5", "play --headless {saves} --script '" + passing + "'"},
+        {"save dump {saves}", 0, ""},
         {"fly", 2, "fly"},
         {"play --help", 0, "--script"},
     };
     for (const Case& c : cases) {
-        Outcome outcome = RunFurrow(c.arguments);
+        TempProject saves;
+        auto withSaves = [&](std::string arguments) {
+            if (size_t at = arguments.find("{saves}"); at != std::string::npos) {
+                arguments.replace(at, 7, "--save-dir '" + saves.Dir().string() + "'");
+            }
+            return arguments;
+        };
+        if (!c.before.empty()) {
+            ASSERT_EQ(RunFurrow(withSaves(c.before)).status, 0) << c.before;
+        }
+        Outcome outcome = RunFurrow(withSaves(c.arguments));
         EXPECT_EQ(outcome.status, c.status) << c.arguments << "\n" << outcome.output;
-        EXPECT_NE(outcome.output.find(c.output), std::string::npos) << c.arguments << "\n" << outcome.output;
+        if (c.output.empty()) {
+            EXPECT_EQ(outcome.output, "") << c.arguments;
+        } else {
+            EXPECT_NE(outcome.output.find(c.output), std::string::npos) << c.arguments << "\n" << outcome.output;
+        }
     }
 }
 

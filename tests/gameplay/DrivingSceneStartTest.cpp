@@ -164,11 +164,23 @@ TEST(DrivingSceneStart, StoredChoicesOutsideTheListsPlayTheNearestOne) {
     }
 }
 
+// Nothing to choose from: no level plays, the stored choices stay as they
+// were, and the scene goes on past the contest's set-up half a second in.
 TEST(DrivingSceneStart, EmptyLevelListsStartWithoutALevel) {
-    DrivingScene scene(0, 0, [](SaveStore& s) { Write(s, keys::Levels, 3); });
+    DrivingScene scene(0, 0, [](SaveStore& s) {
+        Write(s, keys::Levels, 3);
+        Write(s, keys::LevelsCultivation, 2);
+    });
     ASSERT_NE(scene.manager, nullptr);
     EXPECT_EQ(scene.ActiveChild("Tractors"), 0);
-    for (int i = 0; i < 30; ++i) scene.engine.RunFrame();
+    for (int i = 0; i < 60; ++i) scene.engine.RunFrame();
+    EXPECT_EQ(scene.Root("Cargo").ChildCount(), 0u);
+    EXPECT_EQ(scene.manager->SelectLevel, 3);
+    EXPECT_EQ(scene.manager->SelectLevelCultivation, 2);
+    EXPECT_EQ(Read(scene.engine.Store(), keys::Levels), 3);
+    EXPECT_EQ(Read(scene.engine.Store(), keys::LevelsCultivation), 2);
+    EXPECT_EQ(scene.ActiveChild("Tractors"), 0);
+    EXPECT_EQ(ActivityManager::Instance, scene.manager);
 }
 
 TEST(DrivingSceneStart, SceneWithoutDrivableTractorsOrHarvesterIsAFault) {
@@ -195,9 +207,9 @@ struct SoundScenes {
     explicit SoundScenes(const std::function<void(SaveStore&)>& store) {
         const char* scene = R"({"objects": [{"name": "Sound",
             "components": [{"class": "SoundManager", "SFXSource": "Sound/SFX", "MusicSource": "Sound/Music"}],
-            "children": [{"name": "SFX", "components": [{"class": "AudioSource", "clip": "Click"}]},
+            "children": [{"name": "SFX", "components": [{"class": "AudioSource", "clip": "Click", "volume": 0.35}]},
                          {"name": "Music", "components": [{"class": "AudioSource", "clip": "MenuMusic", "loop": true,
-                                                           "playOnAwake": true}]}]}]})";
+                                                           "playOnAwake": true, "volume": 0.45}]}]}]})";
         project.Scenes({{"Menu", scene}, {"Other", scene}});
         engine = std::make_unique<Engine>(EngineOptions{project.Dir(), {}, 1, true});
         LoadAssets(*engine);
@@ -209,6 +221,8 @@ struct SoundScenes {
     SoundManager& Service() { return *SoundManager::Instance(*engine); }
 };
 
+// The scene's sources start at 0.35 and 0.45, so a flag the service does
+// not know is seen to leave them alone.
 TEST(SoundService, AppliesTheSavedVolumes) {
     struct Case {
         int32_t checkSfx;
@@ -218,7 +232,7 @@ TEST(SoundService, AppliesTheSavedVolumes) {
         float expectedSfx, expectedMusic;
     };
     for (Case c : {Case{0, 0.3f, 0, 0.2f, 1, 1}, Case{1, 0.3f, 1, 0, 0.3f, 0}, Case{1, 0.25f, 0, 0.7f, 0.25f, 1},
-                   Case{2, 0.3f, 7, 0.2f, 1, 1}}) {
+                   Case{2, 0.3f, 7, 0.2f, 0.35f, 0.45f}, Case{-1, 0.3f, 1, 0.2f, 0.35f, 0.2f}}) {
         SoundScenes scenes([&](SaveStore& s) {
             Write(s, keys::CheckSFX, c.checkSfx);
             Write(s, keys::SFXSlider, c.sfx);

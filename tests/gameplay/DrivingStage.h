@@ -6,6 +6,8 @@
 // it out), the harvester, the follow camera and the driving canvas. Tests
 // add their own objects before Start().
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,6 +27,12 @@
 #include "platform/vehicle/VehicleCamera.h"
 
 namespace furrow::testing {
+
+// The angle of the turn from one rotation to the other, in degrees.
+inline float DegreesBetween(Quaternion a, Quaternion b) {
+    float dot = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+    return 2 * std::acos(std::min(dot, 1.0f)) * kRadiansToDegrees;
+}
 
 // An implement of the set: its field, its number of children and the
 // animator states its poses play (raised first).

@@ -194,6 +194,46 @@ TEST(WalkingDriver, WithNoBehaviourRunningGravityComesOnAndTheBodyKeepsTurning) 
     EXPECT_LT(yaw, 60);
 }
 
+// The camera looks along +z, so the stick aims the driver at atan2(h, v) of
+// yaw. Each physics step turns the body a factor `turnSmoothing` of the way.
+// Unless the stick is past nine tenths, the step also straightens the driver
+// toward its last direction: walking, that starts from the same rotation as
+// the turn (a body's new rotation takes effect in the simulation), so it
+// adds nothing; at rest it keeps turning the driver toward where it walked.
+TEST(WalkingDriver, EachStepTurnsTowardTheStickOrAtRestTowardTheLastDirection) {
+    struct Case {
+        const char* name;
+        float h, v;
+        Vector3 lastDirection;
+        float targetYaw;
+        bool turns;
+    };
+    for (Case c : {Case{"at rest, last walked along +x", 0, 0, {1, 0, 0}, 90, true},
+                   Case{"at rest, last walked up a slope to -x", 0, 0, {-1, 0.5f, 0}, -90, true},
+                   Case{"at rest, never walked", 0, 0, {0, 0, 0}, 90, false},
+                   Case{"half right", 0.5f, 0, {0, 0, 0}, 90, true},
+                   Case{"nine tenths right", 0.9f, 0, {0, 0, 0}, 90, true},
+                   Case{"full left", -1, 0, {0, 0, 0}, -90, true},
+                   Case{"half diagonal", 0.5f, 0.5f, {0, 0, 0}, 45, true}}) {
+        WalkerStage stage;
+        stage.Start();
+        stage.Frames(2);
+        stage.basic->SetLastDirection(c.lastDirection);
+        stage.HoldJoystick(c.h, c.v);
+        stage.Frames(1);  // the stick is read after this frame's physics steps
+        const Quaternion target = Quaternion::Euler({0, c.targetYaw, 0});
+        auto left = [&] { return DegreesBetween(stage.playerCharacter->GetTransform().Rotation(), target); };
+        const float before = left();
+        const uint64_t firstStep = stage.engine.Module<Physics>().StepCount();
+        stage.Frames(6);
+        const int steps = static_cast<int>(stage.engine.Module<Physics>().StepCount() - firstStep);
+        ASSERT_GT(steps, 0);
+        const float perStep = c.turns ? 1 - stage.basic->turnSmoothing : 1;
+        EXPECT_GT(before, 10) << c.name;
+        EXPECT_NEAR(left(), before * std::pow(perStep, steps), 0.05f) << c.name;
+    }
+}
+
 TEST(WalkingDriver, GroundedOnlyWithGroundJustBelowTheFeet) {
     WalkerStage stage;
     stage.Start();
@@ -308,6 +348,8 @@ TEST(WalkingDriver, WalkingIntoAWallAndAwayAgain) {
 TEST(Boarding, TheSeatTriggerMovesTheViewIntoTheCabOnce) {
     WalkerStage stage({1.6f, 0.02f, 0});
     stage.TractorBody().SetKinematic(true);  // held still until the driver is on board
+    // The seat view looks down the bonnet, unlike the orbit camera.
+    stage.set->SitCamPos->GetTransform().SetLocalRotation(Quaternion::Euler({12, 25, 0}));
     stage.Start();
     stage.Frames(5);
     EXPECT_FALSE(stage.orbit->IsEnabled());
@@ -316,6 +358,8 @@ TEST(Boarding, TheSeatTriggerMovesTheViewIntoTheCabOnce) {
     Vector3 seatView = stage.set->SitCamPos->GetTransform().Position();
     Vector3 at = stage.playerCam->GetTransform().Position();
     EXPECT_NEAR(Vector3::Distance(at, seatView), 0, 1e-4);
+    EXPECT_NEAR(DegreesBetween(stage.playerCam->GetTransform().Rotation(), stage.set->SitCamPos->GetTransform().Rotation()),
+                0, 0.05);
     EXPECT_TRUE(stage.set->Chracter->ActiveSelf());
     EXPECT_FALSE(stage.seat->ActiveSelf());
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
 #include "../platform/TempProject.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/device/Device.h"
@@ -87,20 +93,63 @@ TEST(Device, ABadSettingIsReportedWithItsPlaceAndTheDefaultKept) {
               "scenes/settings.json: /headlessDevice/reachability: expected none, carrier or local-network, found \"wifi\"");
 }
 
+// Every value differs from the engine's default, so a setter that does
+// nothing shows; the logger switch and quit are seen by what they do.
 TEST(Device, SettingsGoToTheEngineAndQuitEndsTheRun) {
     Engine engine;
     Device& device = engine.Module<Device>();
-    device.SetTargetFrameRate(60);
+    const EngineSettings defaults = engine.Settings();
+    device.SetTargetFrameRate(30);
     device.SetVSyncCount(0);
     device.SetSleepTimeout(Device::kNeverSleep);
     device.SetLoggerEnabled(false);
-    EXPECT_EQ(engine.Settings().targetFrameRate, 60);
+    EXPECT_NE(defaults.targetFrameRate, 30);
+    EXPECT_NE(defaults.vSyncCount, 0);
+    EXPECT_NE(defaults.sleepTimeout, Device::kNeverSleep);
+    EXPECT_TRUE(defaults.loggerEnabled);
+    EXPECT_EQ(engine.Settings().targetFrameRate, 30);
     EXPECT_EQ(engine.Settings().vSyncCount, 0);
-    EXPECT_EQ(engine.Settings().sleepTimeout, -1);
-    EXPECT_FALSE(engine.Settings().loggerEnabled);
-    device.CollectGarbage();
+    EXPECT_EQ(engine.Settings().sleepTimeout, Device::kNeverSleep);
+    engine.Log("while the logger is off");
+    EXPECT_TRUE(engine.LogLines().empty());
+    device.SetLoggerEnabled(true);
+    engine.Log("back on");
+    EXPECT_EQ(engine.LogLines(), std::vector<std::string>{"back on"});
+    EXPECT_FALSE(engine.QuitRequested());
     device.Quit();
     EXPECT_TRUE(engine.QuitRequested());
+}
+
+// Resident pages of this process, from the kernel's own count.
+long ResidentPages() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident;
+}
+
+// Freed heap memory below a block still in use stays with the process until
+// it is given back; the game asks for that after loading a scene.
+TEST(Device, CollectGarbageGivesFreedMemoryBack) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "only the C library's own heap is given back";
+#else
+    Engine engine;
+    Device& device = engine.Module<Device>();
+    constexpr size_t kBlock = 64 * 1024, kBlocks = 512;  // 32 MB, each block on the heap itself
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (size_t i = 0; i < kBlocks; ++i) {
+        blocks.push_back(std::make_unique<char[]>(kBlock));
+        std::memset(blocks.back().get(), 1, kBlock);
+    }
+    auto pin = std::make_unique<char[]>(kBlock);  // keeps the freed space from the heap's top
+    blocks.clear();
+    const long before = ResidentPages();
+    device.CollectGarbage();
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    EXPECT_GT((before - ResidentPages()) * pageSize, static_cast<long>(kBlock * kBlocks / 2));
+    pin.reset();
+#endif
 }
 
 TEST(BuildSettings, ABrokenFileIsReportedAndDefaultsApply) {
