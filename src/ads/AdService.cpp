@@ -165,15 +165,15 @@ int32_t AdService::Requests(std::string_view kind) const {
 }
 
 ConsentAnswer AdService::Consent() const {
-    int32_t stored = engine_.Store().GetInt(std::string(kConsentKey));
+    int32_t stored = Read(engine_.Store(), keys::AdsConsent);
     if (stored == static_cast<int32_t>(ConsentAnswer::Granted)) return ConsentAnswer::Granted;
     if (stored == static_cast<int32_t>(ConsentAnswer::Denied)) return ConsentAnswer::Denied;
     return runAnswer_;
 }
 
 void AdService::AnswerConsent(bool granted) {
-    engine_.Store().SetInt(std::string(kConsentKey),
-                           static_cast<int32_t>(granted ? ConsentAnswer::Granted : ConsentAnswer::Denied));
+    Write(engine_.Store(), keys::AdsConsent,
+          static_cast<int32_t>(granted ? ConsentAnswer::Granted : ConsentAnswer::Denied));
 }
 
 void AdService::EndFrame() {

@@ -10,6 +10,7 @@
 
 #include "ads/HouseAds.h"
 #include "platform/core/EngineModule.h"
+#include "progression/SavedKeys.h"
 
 namespace furrow {
 
@@ -52,11 +53,11 @@ public:
     void SetOutcome(RewardedOutcome outcome) { outcome_ = outcome; }
 
     // The consent prompt, shown on the first start until answered; the
-    // answer is kept in the save store under the layer's own key.
+    // answer is kept in the save store under keys::AdsConsent.
     ConsentAnswer Consent() const;
     bool ConsentPromptShowing() const { return Consent() == ConsentAnswer::NotAsked; }
     void AnswerConsent(bool granted);
-    static constexpr std::string_view kConsentKey = "ads:consent";
+    static constexpr std::string_view kConsentKey = keys::AdsConsent.name;
 
     void EndFrame() override;
     void SceneUnloading(Scene& scene) override;

@@ -107,6 +107,7 @@ MainMenuManager* MainMenuManager::instance = nullptr;
 
 void MainMenuManager::OnCreated() {
     instance = this;
+    PublishMenu();
     SaveStore& store = GetEngine().Store();
     if (Read(store, keys::ProfilePanel) != 0) {
         SetActive(MenuEnv, true);
@@ -135,7 +136,20 @@ void MainMenuManager::OnFirstRun() {
 
 void MainMenuManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
+    WithdrawMenu();
 }
+
+MenuHost::Panels MainMenuManager::MenuPanels() const {
+    return Panels{.AddsPanel = AddsPanel, .MenuEnv = MenuEnv, .RewardedPanel = RewardedPanel, .RewardFail = RewardFail};
+}
+
+void MainMenuManager::ShowInterstitial() { GetEngine().Module<AdService>().ShowInterstitial(); }
+
+void MainMenuManager::ShowRewarded(std::function<void()> onReward, std::function<void()> onFailure) {
+    GetEngine().Module<AdService>().ShowRewarded(std::move(onReward), std::move(onFailure));
+}
+
+void MainMenuManager::HideBanner(int32_t slot) { GetEngine().Module<AdService>().HideBanner(slot); }
 
 void MainMenuManager::SFX() {
     SaveStore& store = GetEngine().Store();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "progression/MenuHost.h"
 
 namespace furrow {
 
@@ -17,9 +18,9 @@ struct Picture;
 // The main menu scene's controller: opens on the profile panel or the menu,
 // restores the sound settings into the sliders and the sound service, marks
 // the control mode, and carries the operations that the menu's buttons and
-// sliders are bound to. The level map and the garage reach its panels
-// through `instance`.
-class MainMenuManager : public Component {
+// sliders are bound to. The level map and the garage reach its panels, its
+// click sound and its adverts as their MenuHost.
+class MainMenuManager : public Component, public MenuHost {
 public:
     Slider* SFXSlider = nullptr;
     Slider* MusicSlider = nullptr;
@@ -47,7 +48,7 @@ public:
     void SFX();
     void Music();
     void CHeckSFXAndMusic();
-    void ButtonClickSoundPlay();
+    void ButtonClickSoundPlay() override;
 
     // Control mode: 0 touch buttons, 1 steering wheel, 2 tilt.
     void TOuchScreenControl();
@@ -90,6 +91,12 @@ public:
     // Leaves the profile panel for the menu.
     void SaveCountryBtn();
     void SaveCntryBtn();
+
+    // What the level map and the garage use.
+    Panels MenuPanels() const override;
+    void ShowInterstitial() override;
+    void ShowRewarded(std::function<void()> onReward, std::function<void()> onFailure) override;
+    void HideBanner(int32_t slot) override;
 
 protected:
     void OnCreated() override;

@@ -50,6 +50,10 @@ inline constexpr FloatKey MusicSlider{"MusicSlider"};
 inline constexpr IntKey Control{"Control"};  // 0 touch buttons, 1 steering wheel, 2 tilt
 inline constexpr IntKey ProfilePanel{"ProfilePanel"};
 
+// Adverts: the answer to the consent prompt, 0 not asked, 1 granted,
+// 2 denied. The name is older than this table; stores keep it.
+inline constexpr IntKey AdsConsent{"ads:consent"};
+
 // Profile.
 inline constexpr IntKey AvatarIndex{"AvatarIndex"};
 inline constexpr IntKey CountryIndex{"CountryIndex"};

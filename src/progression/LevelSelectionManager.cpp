@@ -1,0 +1,230 @@
+#include "progression/LevelSelectionManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiGraphics.h"
+#include "progression/MenuHost.h"
+#include "progression/RewardOnce.h"
+#include "progression/SavedKeys.h"
+
+namespace furrow {
+
+namespace {
+
+using L = LevelSelectionManager;
+
+void CheckLocksCover(const std::vector<Button*>& buttons, const std::vector<SceneObject*>& locks, const char* field,
+                     std::vector<std::string>& problems) {
+    if (locks.size() < buttons.size()) {
+        problems.push_back(std::string(field) + ": " + std::to_string(locks.size()) + " lock pictures for " +
+                           std::to_string(buttons.size()) + " buttons; every button needs its lock");
+    }
+}
+
+const ClassRegistration<L> registration("LevelSelectionManager", [](auto& c) {
+    c.Field("loadingPanel", &L::loadingPanel);
+    c.Field("tochinLock", &L::tochinLock);
+    c.Field("tochinbtn", &L::tochinbtn);
+    c.Field("AddsPanel", &L::AddsPanel);
+    c.Field("percentLoaded", &L::percentLoaded);
+    c.Field("Levels", &L::Levels);
+    c.Field("LevelsCultivation", &L::LevelsCultivation);
+    c.Field("Lock", &L::Lock);
+    c.Field("LockCultivation", &L::LockCultivation);
+    c.Field("currentLevel", &L::currentLevel);
+    c.Field("Unlockedindex", &L::Unlockedindex);
+    c.Field("currentLevelCultivation", &L::currentLevelCultivation);
+    c.Field("UnlockedindexCultivation", &L::UnlockedindexCultivation);
+    c.Operation("SelectLevel", &L::SelectLevel);
+    c.Operation("SelectLevelCultivation", &L::SelectLevelCultivation);
+    c.Operation("SelectLevelTochan", &L::SelectLevelTochan);
+    c.Operation("TochinVideo", &L::TochinVideo);
+    c.Operation("GiveReward", &L::GiveReward);
+    c.Operation("AutosyncOff", &L::AutosyncOff);
+    c.Operation("UnlockLevel", &L::UnlockLevel);
+    c.Operation("UnlockLevelCultivation", &L::UnlockLevelCultivation);
+    c.Operation("AddPanel", &L::AddPanel);
+    c.Check([](L& map, std::vector<std::string>& problems) {
+        CheckLocksCover(map.Levels, map.Lock, "Lock", problems);
+        CheckLocksCover(map.LevelsCultivation, map.LockCultivation, "LockCultivation", problems);
+    });
+});
+
+// Counters and indices count from 0 and may run past the list: every loop
+// stops at the end of its own list.
+size_t OpenCount(int32_t highestOpen, size_t listSize) {
+    if (highestOpen < 0) return 0;
+    return std::min(static_cast<size_t>(highestOpen) + 1, listSize);
+}
+
+void MakeUnavailable(const std::vector<Button*>& buttons) {
+    for (Button* button : buttons) {
+        if (button) button->interactable = false;
+    }
+}
+
+// Lock pictures are only ever hidden, never shown again.
+void HideLocks(const std::vector<SceneObject*>& locks, size_t buttonCount, int32_t passed) {
+    size_t count = std::min(OpenCount(passed, buttonCount), locks.size());
+    for (size_t i = 0; i < count; ++i) SetActive(locks[i], false);
+}
+
+// A `current` above 3 is the scene's own choice and is used without
+// reading the counter again.
+void OpenButtons(const std::vector<Button*>& buttons, int32_t& current, int32_t passed) {
+    if (current <= 3) {
+        current = passed;
+        if (current < 0) return;
+    }
+    for (size_t i = 0; i < OpenCount(current, buttons.size()); ++i) {
+        if (buttons[i]) buttons[i]->interactable = true;
+    }
+}
+
+MenuHost* Menu() { return MenuHost::Current(); }
+
+}  // namespace
+
+LevelSelectionManager* LevelSelectionManager::instance = nullptr;
+
+void LevelSelectionManager::OnCreated() { instance = this; }
+
+void LevelSelectionManager::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+void LevelSelectionManager::OnFirstRun() {
+    CheckUnlockedLevels();
+    CheckUnlockedLevelsCultivation();
+    const SaveStore& store = GetEngine().Store();
+    if (Read(store, keys::LevelPassedCultivation) > 1 || Read(store, keys::TochanVideo) == 1) OpenTochan();
+}
+
+void LevelSelectionManager::CheckUnlockedLevels() {
+    MakeUnavailable(Levels);
+    UnlockLevel();
+}
+
+void LevelSelectionManager::CheckUnlockedLevelsCultivation() {
+    MakeUnavailable(LevelsCultivation);
+    UnlockLevelCultivation();
+}
+
+void LevelSelectionManager::CheckLevelLock() {
+    Unlockedindex = Read(GetEngine().Store(), keys::LevelPassed);
+    HideLocks(Lock, Levels.size(), Unlockedindex);
+}
+
+void LevelSelectionManager::CheckLevelLockCultivation() {
+    UnlockedindexCultivation = Read(GetEngine().Store(), keys::LevelPassedCultivation);
+    HideLocks(LockCultivation, LevelsCultivation.size(), UnlockedindexCultivation);
+}
+
+void LevelSelectionManager::UnlockLevel() {
+    CheckLevelLock();
+    OpenButtons(Levels, currentLevel, Read(GetEngine().Store(), keys::LevelPassed));
+}
+
+void LevelSelectionManager::UnlockLevelCultivation() {
+    CheckLevelLockCultivation();
+    OpenButtons(LevelsCultivation, currentLevelCultivation, Read(GetEngine().Store(), keys::LevelPassedCultivation));
+}
+
+void LevelSelectionManager::GiveReward() {
+    // The index read at the last rebuild caps the reward at "LevelPassed" 4.
+    if (Unlockedindex <= 3) {
+        SaveStore& store = GetEngine().Store();
+        Write(store, keys::LevelPassed, Read(store, keys::LevelPassed) + 1);
+    }
+    CheckUnlockedLevels();
+}
+
+void LevelSelectionManager::SelectLevel(int32_t index) {
+    SaveStore& store = GetEngine().Store();
+    Write(store, keys::LevelMode, 0);
+    Write(store, keys::GameMode, 0);
+    Write(store, keys::Levels, index);
+    AddPanel();
+}
+
+void LevelSelectionManager::SelectLevelCultivation(int32_t index) {
+    SaveStore& store = GetEngine().Store();
+    Write(store, keys::LevelMode, 1);
+    Write(store, keys::GameMode, 0);
+    Write(store, keys::LevelsCultivation, index);
+    AddPanel();
+}
+
+// The contest has no level of its own: the level keys stay as they are.
+void LevelSelectionManager::SelectLevelTochan() {
+    SaveStore& store = GetEngine().Store();
+    Write(store, keys::LevelMode, 2);
+    Write(store, keys::GameMode, 0);
+    GetEngine().Settings().autoSyncTransforms = false;
+    AddPanel();
+}
+
+void LevelSelectionManager::AutosyncOff() { GetEngine().Settings().autoSyncTransforms = true; }
+
+// Each press starts its own road to the driving scene.
+void LevelSelectionManager::AddPanel() { StartRoutine(AddPanelRoutine()); }
+
+Routine LevelSelectionManager::AddPanelRoutine() {
+    SetActive(AddsPanel, true);
+    co_await Wait(kCoverSeconds);
+    if (MenuHost* menu = Menu()) menu->ShowInterstitial();
+    co_await Wait(kAfterAdvertSeconds);
+    SetActive(loadingPanel, true);
+    SetActive(AddsPanel, false);
+    StartRoutine(LoadSceneAsync("GamePlay"));
+}
+
+std::string LevelSelectionManager::PercentText(float progress) {
+    // Single precision, so 0.1125 reads 12.5 and rounds to the even 12;
+    // nearbyint rounds halves to even in the default rounding mode.
+    float fraction = std::clamp(progress / 0.9f, 0.0f, 1.0f);
+    return std::to_string(static_cast<int>(std::nearbyint(fraction * 100.0f))) + "%";
+}
+
+Routine LevelSelectionManager::LoadSceneAsync(std::string SceneName) {
+    std::shared_ptr<SceneLoadOperation> load = GetEngine().Scenes().LoadSceneAsync(SceneName);
+    if (!load) co_return;  // not in the build: the engine reports it and the menu stays
+    load->allowSceneActivation = false;
+    while (!load->IsDone()) {
+        if (percentLoaded) percentLoaded->SetText(PercentText(load->Progress()));
+        if (load->Progress() >= 0.9f) {
+            co_await Wait(kHoldAtLoadedSeconds);
+            if (MenuHost* menu = Menu()) menu->HideBanner(1);
+            load->allowSceneActivation = true;
+        }
+        co_await NextFrame();
+    }
+}
+
+void LevelSelectionManager::TochinVideo() {
+    MenuHost* menu = Menu();
+    if (!menu) return;
+    RewardCallbacks callbacks = RewardOnce([this] { Giverewardtochin(); }, [this] { RewardFail(); });
+    menu->ShowRewarded(std::move(callbacks.onReward), std::move(callbacks.onFailure));
+}
+
+void LevelSelectionManager::OpenTochan() {
+    SetActive(tochinLock, false);
+    if (tochinbtn) tochinbtn->interactable = true;
+}
+
+void LevelSelectionManager::Giverewardtochin() {
+    OpenTochan();
+    Write(GetEngine().Store(), keys::TochanVideo, 1);
+}
+
+void LevelSelectionManager::RewardFail() {
+    if (MenuHost* menu = Menu()) SetActive(menu->MenuPanels().RewardFail, true);
+}
+
+}  // namespace furrow
