@@ -185,6 +185,9 @@ void ActivityManager::ListenToFieldWork() {
     fieldWork_.push_back(signals.PlaceTractor.Connect([this, answers](const SceneObject& marker) {
         if (answers()) rig_.PlaceTractor(marker);
     }));
+    fieldWork_.push_back(signals.HoldPlayer.Connect([this, answers](bool hold) {
+        if (answers()) PlayerKinematic(hold);
+    }));
 }
 
 void ActivityManager::OnFirstRun() {

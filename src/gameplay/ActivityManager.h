@@ -172,7 +172,7 @@ protected:
     void OnDestroyed() override;
 
 private:
-    // Field work and a level's start-up tell the controller through
+    // Field work, a level's start-up and the widgets tell the controller through
     // signals; only the last created controller answers, as only it is
     // Instance.
     void ListenToFieldWork();
