@@ -116,6 +116,14 @@ const ClassRegistration<ActivityManager> registration("ActivityManager", [](auto
     c.Operation("OpenInstersialAddPlayer", &A::OpenInstersialAddPlayer);
     c.Operation("GiveCoinReward", &A::GiveCoinReward);
     c.Operation("RewardFail", &A::RewardFail);
+    c.Operation("InfoPanelAdd", &A::InfoPanelAdd);
+    c.Operation("SetInfoText", &A::SetInfoText);
+    c.Operation("OkBtnInfo", &A::OkBtnInfo);
+    c.Operation("FieldPnl", &A::FieldPnl);
+    c.Operation("ontriggerfix", &A::ontriggerfix);
+    c.Operation("OkFieldbtn", &A::OkFieldbtn);
+    c.Operation("PlayRandomMusic", &A::PlayRandomMusic);
+    c.Operation("MiniMapStatus", &A::MiniMapStatus);
     c.Operation("EnableTractorControl", &A::EnableTractorControl);
     c.Operation("OkBtnTrctrPnl", &A::OkBtnTrctrPnl);
     c.Operation("ChangeVehicleAtCamera", &A::ChangeVehicleAtCamera);
@@ -184,6 +192,9 @@ void ActivityManager::ListenToFieldWork() {
     }));
     fieldWork_.push_back(signals.PlaceTractor.Connect([this, answers](const SceneObject& marker) {
         if (answers()) rig_.PlaceTractor(marker);
+    }));
+    fieldWork_.push_back(signals.HoldPlayer.Connect([this, answers](bool hold) {
+        if (answers()) PlayerKinematic(hold);
     }));
 }
 
@@ -256,6 +267,15 @@ void ActivityManager::LoadScenePlayer(std::string SceneName) {
     outcome_.LoadScene(std::move(SceneName), loadingPanelPlayer, percentLoadedPlayer);
 }
 std::string ActivityManager::PercentText(float progress) { return MissionOutcome::PercentText(progress); }
+
+// Briefings, panels and music.
+void ActivityManager::InfoPanelAdd() { briefings_.InfoPanelAdd(); }
+void ActivityManager::SetInfoText() { briefings_.SetInfoText(); }
+void ActivityManager::OkBtnInfo() { briefings_.OkBtnInfo(); }
+void ActivityManager::FieldPnl() { briefings_.FieldPnl(); }
+void ActivityManager::ontriggerfix() { briefings_.ontriggerfix(); }
+void ActivityManager::OkFieldbtn() { briefings_.OkFieldbtn(); }
+void ActivityManager::PlayRandomMusic() { briefings_.PlayRandomMusic(); }
 
 // Vehicles, implements and cameras.
 void ActivityManager::EnableTractorControl() { rig_.EnableTractorControl(); }

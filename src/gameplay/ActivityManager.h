@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gameplay/AdvertCues.h"
+#include "gameplay/Briefings.h"
 #include "gameplay/DrivingSound.h"
 #include "gameplay/LevelSetup.h"
 #include "gameplay/MissionOutcome.h"
@@ -133,6 +134,18 @@ public:
     void GiveCoinReward() {}
     void RewardFail();
 
+    // Briefings, panels and music.
+    void InfoPanelAdd();
+    void SetInfoText();
+    void OkBtnInfo();
+    void FieldPnl();
+    // The field panel with the tractor held still until its OK.
+    void ontriggerfix();
+    void OkFieldbtn();
+    void PlayRandomMusic();
+    // The mini-map toggle: there is no mini-map, so it changes nothing.
+    void MiniMapStatus(bool /*status*/) {}
+
     // Vehicles, implements and cameras.
     void EnableTractorControl();
     void OkBtnTrctrPnl();
@@ -172,7 +185,7 @@ protected:
     void OnDestroyed() override;
 
 private:
-    // Field work and a level's start-up tell the controller through
+    // Field work, a level's start-up and the widgets tell the controller through
     // signals; only the last created controller answers, as only it is
     // Instance.
     void ListenToFieldWork();
@@ -183,6 +196,7 @@ private:
     LevelSetup setup_{*this};
     MissionOutcome outcome_{*this, sound_, adverts_};
     VehicleRig rig_{*this, adverts_};
+    Briefings briefings_{*this, sound_, adverts_};
     std::vector<Connection> fieldWork_;
 };
 

@@ -10,9 +10,9 @@ namespace furrow {
 class Engine;
 class SceneObject;
 
-// What field work and a level's start-up tell the driving scene's
-// controller. Field work only emits; the controller connects, so this layer
-// never reaches into it. One per engine.
+// What field work, a level's start-up and the in-level widgets tell the
+// driving scene's controller. They only emit; the controller connects, so
+// this layer never reaches into it. One per engine.
 class FieldWorkSignals final : public EngineModule {
 public:
     explicit FieldWorkSignals(Engine& /*engine*/) {}
@@ -28,6 +28,9 @@ public:
     // once, the tractor to its own a second later.
     Signal<const SceneObject&> PlaceWalkingDriver;
     Signal<const SceneObject&> PlaceTractor;
+    // Hold the player's vehicle still (true) or let it go (false), as the
+    // fuel pump does while it fills.
+    Signal<bool> HoldPlayer;
 };
 
 }  // namespace furrow

@@ -2,6 +2,7 @@
 
 #include "../gameplay/DrivingStage.h"
 #include "mechanics/LevelActivity.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace furrow::testing {
@@ -30,20 +31,60 @@ void ExpectOnGroundAt(const Vector3& at, float x, float z) {
     EXPECT_NEAR(at.z, z, 1e-3f);
 }
 
-TEST(LevelStartPoints, TheDriverIsPlacedAtOnceAndTheTractorASecondLater) {
-    LevelStart stage;
-    stage.Start();
-    const Vector3 tractorBefore = stage.tractor->GetTransform().Position();
+// A level's start points: the driver at once, the tractor one second of game
+// time after the level's objects are first switched on, whether that is at
+// the scene's start or later.
+TEST(LevelStartPoints, TheDriverAtOnceAndTheTractorOneSecondLater) {
+    struct Case {
+        const char* name;
+        double switchedOnAt;  // 0: on when the scene starts
+    };
+    for (Case c : {Case{"on at the start", 0}, Case{"switched on later", 2}}) {
+        DrivingStage stage;
+        stage.TractorBody().SetKinematic(true);  // stays where it is put
+        SceneObject& level = stage.Add("Level", c.switchedOnAt == 0);
+        SceneObject& driverMark = level.CreateChild("DriverStart");
+        driverMark.GetTransform().SetPosition({10, 0.05f, 20});
+        driverMark.GetTransform().SetRotation(Quaternion::Euler({0, 90, 0}));
+        SceneObject& tractorMark = level.CreateChild("TractorStart");
+        tractorMark.GetTransform().SetPosition({-15, 0.05f, 30});
+        tractorMark.GetTransform().SetRotation(Quaternion::Euler({0, 180, 0}));
+        auto& activity = level.AddComponent<LevelActivity>();
+        activity.PlayerCharacterPos = &driverMark;
+        activity.TractorPos = &tractorMark;
+        int inits = 0;
+        activity.Init.AddListener([&] { ++inits; });
+        auto at = [](SceneObject& object, SceneObject& mark) {
+            return Vector3::Distance(object.GetTransform().Position(), mark.GetTransform().Position()) < 0.05f &&
+                   DegreesBetween(object.GetTransform().Rotation(), mark.GetTransform().Rotation()) < 1;
+        };
+        stage.Start();
+        if (c.switchedOnAt > 0) {
+            stage.Seconds(c.switchedOnAt);
+            EXPECT_FALSE(at(*stage.playerCharacter, driverMark)) << c.name;
+            EXPECT_EQ(inits, 0) << c.name;
+            level.SetActive(true);
+            stage.Frames(1);
+        }
+        const double on = stage.engine.GetTime().time;
+        EXPECT_TRUE(at(*stage.playerCharacter, driverMark)) << c.name;
+        EXPECT_EQ(inits, 1) << c.name;
+        EXPECT_FALSE(at(*stage.tractor, tractorMark)) << c.name;
+        stage.Seconds(on + 0.95 - stage.engine.GetTime().time);
+        EXPECT_FALSE(at(*stage.tractor, tractorMark)) << c.name << ": the tractor came too early";
+        stage.Seconds(0.1);
+        EXPECT_TRUE(at(*stage.tractor, tractorMark)) << c.name << ": the tractor is not at its start";
 
-    stage.level->SetActive(true);
-    EXPECT_EQ(stage.playerCharacter->GetTransform().Position(), Vector3(5, 0, 8));
-    EXPECT_EQ(stage.tractor->GetTransform().Position(), tractorBefore);
-
-    stage.Seconds(0.9);
-    ExpectOnGroundAt(stage.TractorBody().Position(), tractorBefore.x, tractorBefore.z);
-    stage.Seconds(0.15);
-    ExpectOnGroundAt(stage.TractorBody().Position(), -12, 20);
-    EXPECT_TRUE(stage.engine.Faults().empty());
+        // Switched off and on again, the level runs its list again but
+        // leaves the driver where the player walked it.
+        TeleportBody(*stage.playerCharacter, {0, 0.05f, -5}, {});
+        level.SetActive(false);
+        stage.Frames(1);
+        level.SetActive(true);
+        stage.Frames(1);
+        EXPECT_EQ(inits, 2) << c.name;
+        EXPECT_FALSE(at(*stage.playerCharacter, driverMark)) << c.name;
+    }
 }
 
 TEST(LevelStartPoints, WithTheControllerGoneNothingMoves) {

@@ -1,0 +1,113 @@
+#include "gameplay/Briefings.h"
+
+#include <array>
+#include <string>
+
+#include "ads/AdService.h"
+#include "gameplay/ActivityManager.h"
+#include "gameplay/AdvertCues.h"
+#include "gameplay/DrivingSound.h"
+#include "mechanics/TypeWriterEffect.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "progression/SavedKeys.h"
+
+namespace furrow {
+
+namespace {
+
+constexpr double kBriefingDelay = 0.3;
+constexpr int32_t kMiddleBanner = 1;
+
+constexpr std::array<std::string_view, 5> kCargoStatements = {
+    "Drive your tractor and attach trolly of field straws to reach at destination by following arrows ASAP!",
+    "Drive your tractor and attach trolly of carts to reach at destination by following arrows ASAP!",
+    "Drive your tractor and attach trolly of grains to reach at destination by following arrows ASAP!",
+    "Drive your tractor and reach at fuel pump to refuel your tractor then came back by following arrows ASAP!",
+    "Drive your tractor and attach trolly of slide and play house to reach at destination by following arrows ASAP!",
+};
+
+constexpr std::array<std::string_view, 8> kCultivationStatements = {
+    "Go towards the tractor and drive it by following arrows ASAP!",
+    "Drive your tractor and attach plough machine to reach at fields then start ploughing by following arrows ASAP!",
+    "Drive your tractor and attach planner machine to reach at fields then start leveling by following arrows ASAP!",
+    "Drive your tractor and attach seeder machine to reach at fields then start seeding by following arrows ASAP!",
+    "Drive your tractor and attach water machine to reach at fields then start watering by following arrows ASAP!",
+    "Drive your tractor and attach fertilizer machine to reach at fields then start fertilizing by following arrows "
+    "ASAP!",
+    "Drive your tractor and attach spray machine to reach at fields then start spraying by following arrows ASAP!",
+    "Drive your harvester and reach at fields to harvest all the wheats by following arrows ASAP!",
+};
+
+template <size_t N>
+std::optional<std::string_view> Pick(const std::array<std::string_view, N>& table, int32_t level) {
+    if (level < 0 || static_cast<size_t>(level) >= N) return std::nullopt;
+    return table[static_cast<size_t>(level)];
+}
+
+}  // namespace
+
+std::optional<std::string_view> Briefings::Statement(int32_t mode, int32_t level) {
+    if (mode == 0) return Pick(kCargoStatements, level);
+    if (mode == 1) return Pick(kCultivationStatements, level);
+    return std::nullopt;
+}
+
+void Briefings::InfoPanelAdd() { face_.StartRoutine(OpenBriefing()); }
+
+// The panel opens before the text is written: opening it creates the typing
+// widget, which types what it holds on its first frame, the next one.
+Routine Briefings::OpenBriefing() {
+    co_await Wait(kBriefingDelay);
+    SetActive(face_.InfoPanel, true);
+    SetInfoText();
+    adverts_.BannerSoon();
+}
+
+void Briefings::SetInfoText() {
+    SaveStore& store = face_.GetEngine().Store();
+    const int32_t mode = Read(store, keys::LevelMode);
+    const int32_t level = mode == 1 ? Read(store, keys::LevelsCultivation) : Read(store, keys::Levels);
+    const std::optional<std::string_view> statement = Statement(mode, level);
+    if (!statement) return;
+    TypeWriterEffect* typing = TypeWriterEffect::instance;
+    if (!typing) {
+        face_.GetEngine().ReportFault(
+            "ActivityManager.SetInfoText: no TypeWriterEffect has been created to show the briefing (it belongs "
+            "inside InfoPanel)");
+        return;
+    }
+    typing->LevelStatement = std::string(*statement);
+}
+
+void Briefings::OkBtnInfo() { Close(face_.InfoPanel); }
+
+void Briefings::FieldPnl() {
+    SetActive(face_.FieldPanel, true);
+    adverts_.BannerSoon();
+}
+
+void Briefings::ontriggerfix() {
+    face_.PlayerKinematic(true);
+    FieldPnl();
+}
+
+void Briefings::OkFieldbtn() { Close(face_.FieldPanel); }
+
+void Briefings::Close(SceneObject* panel) {
+    face_.PlayerKinematic(false);
+    SetActive(panel, false);
+    face_.GetEngine().Module<AdService>().HideBanner(kMiddleBanner);
+}
+
+// The music changes at once; the advert after it may or may not come.
+void Briefings::PlayRandomMusic() {
+    face_.ButtonClickSoundPlay();
+    if (!face_.Music.empty()) {
+        face_.randomClip = face_.GetEngine().GetRandom().Range(0, static_cast<int32_t>(face_.Music.size()));
+        sound_.PlayMusic(face_.Music[static_cast<size_t>(face_.randomClip)]);
+    }
+    adverts_.Rewarded([&face = face_] { face.GiveCoinReward(); }, [&face = face_] { face.RewardFail(); });
+}
+
+}  // namespace furrow
