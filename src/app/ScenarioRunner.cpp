@@ -91,24 +91,10 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& displayN
     return 0;
 }
 
-namespace {
-
-// Commands of the scenario language that the services of later work add.
-const char* const kLaterCommands[] = {"click",   "drag",         "joystick",      "drive",        "type",
-                                      "ads",     "expect-ads",   "expect-banner", "touch-trigger", "expect-param",
-                                      "autopilot", "expect-text"};
-
-}  // namespace
-
 void ScenarioRunner::RunLine(const std::vector<std::string>& words) {
     const std::string& name = words.front();
     auto it = Commands().find(name);
-    if (it == Commands().end()) {
-        for (const char* later : kLaterCommands) {
-            if (name == later) throw ScenarioFailure("command \"" + name + "\" is not available yet");
-        }
-        throw ScenarioFailure("unknown command \"" + name + "\"");
-    }
+    if (it == Commands().end()) throw ScenarioFailure("unknown command \"" + name + "\"");
     std::vector<std::string> arguments(words.begin() + 1, words.end());
     const Entry& entry = it->second;
     if (arguments.size() < entry.minWords || arguments.size() > entry.maxWords) {
