@@ -6,10 +6,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/FieldText.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventList.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/SceneObject.h"
 
@@ -160,10 +160,7 @@ void ScenarioRunner::RunFramesUntil(const std::function<bool()>& done, long limi
 
 double ScenarioRunner::Number(const std::string& word) {
     double value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
-        throw ScenarioFailure("expected a number, found \"" + word + "\"");
-    }
+    if (!ParseScriptNumber(word, value)) throw ScenarioFailure("expected a number, found \"" + word + "\"");
     return value;
 }
 
@@ -176,34 +173,32 @@ long ScenarioRunner::Integer(const std::string& word) {
     return value;
 }
 
-bool ScenarioRunner::Flag(const std::string& word) {
-    if (word == "true") return true;
-    if (word == "false") return false;
-    throw ScenarioFailure("expected true or false, found \"" + word + "\"");
+namespace {
+
+// A script word as a value of T; a failure when it does not read as one.
+template <class T>
+T WordAs(const std::string& word) {
+    T value{};
+    std::string fault = ReadScriptWord(FieldTypeOf<T>(), word, &value, nullptr);
+    if (!fault.empty()) throw ScenarioFailure(fault);
+    return value;
 }
 
-Vector3 ScenarioRunner::Vector(const std::string& word) {
-    Vector3 v;
-    if (!ParseVectorText(word, &v.x, 3)) throw ScenarioFailure("expected X,Y,Z, found \"" + word + "\"");
-    return v;
+}  // namespace
+
+bool ScenarioRunner::Flag(const std::string& word) { return WordAs<bool>(word); }
+
+Vector3 ScenarioRunner::Vector(const std::string& word) { return WordAs<Vector3>(word); }
+
+ObjectResolver ScenarioRunner::Resolver() {
+    return [this](const std::string& path, std::string* error) { return ResolveObjectPath(engine_, path, error); };
 }
 
 Argument ScenarioRunner::ArgumentFor(ArgumentKind kind, const std::string& word) {
-    switch (kind) {
-        case ArgumentKind::None: return std::monostate{};
-        case ArgumentKind::Bool: return Flag(word);
-        case ArgumentKind::Int: {
-            long value = Integer(word);
-            if (value < INT32_MIN || value > INT32_MAX) throw ScenarioFailure("integer out of range: " + word);
-            return static_cast<int32_t>(value);
-        }
-        case ArgumentKind::Float: return static_cast<float>(Number(word));
-        case ArgumentKind::String: return word;
-        case ArgumentKind::Object:
-            if (!word.starts_with('@')) throw ScenarioFailure("expected @PATH for an object, found \"" + word + "\"");
-            return &ObjectAt(word.substr(1));
-    }
-    return std::monostate{};
+    Argument argument;
+    std::string fault = ReadScriptArgument(kind, word, argument, Resolver());
+    if (!fault.empty()) throw ScenarioFailure(fault);
+    return argument;
 }
 
 }  // namespace furrow
