@@ -1,7 +1,6 @@
 #include "app/ScenarioRunner.h"
 
 #include <charconv>
-#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>

@@ -1,7 +1,6 @@
 #include "platform/core/SceneFile.h"
 
 #include <fstream>
-#include <limits>
 #include <map>
 #include <sstream>
 #include <unordered_set>
