@@ -1,9 +1,11 @@
 #include "platform/core/FieldCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -219,12 +221,6 @@ JsonRead ReferenceFromJson(const FieldType& type, const Json& value, void* out, 
     if (!value.is_string()) return JsonRead::WrongKind;
     reader.Refer(pointer, value.get<std::string>(), type, out);
     return JsonRead::Done;
-}
-
-SceneObject* ReferencedObject(const FieldType& type, const void* value) {
-    if (type.kind == FieldKind::Object) return As<SceneObject*>(value);
-    Component* component = type.getRef(value);
-    return component ? &component->Object() : nullptr;
 }
 
 std::string ReferenceToText(const FieldType& type, const void* value) {
@@ -469,6 +465,12 @@ bool ScriptTextMatches(const FieldType& type, const void* value, const std::stri
 bool ParseScriptNumber(const std::string& word, double& out) {
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), out);
     return error == std::errc() && end == word.data() + word.size() && std::isfinite(out);
+}
+
+SceneObject* ReferencedObject(const FieldType& type, const void* value) {
+    if (type.kind == FieldKind::Object) return As<SceneObject*>(value);
+    Component* component = type.getRef(value);
+    return component ? &component->Object() : nullptr;
 }
 
 std::vector<double> NumbersOf(const FieldType& type, const void* value) { return CodecOf(type.kind).numbers(value); }

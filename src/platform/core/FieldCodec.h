@@ -82,6 +82,10 @@ bool ParseScriptNumber(const std::string& word, double& out);
 // colours), for comparison by value; none for other kinds.
 std::vector<double> NumbersOf(const FieldType& type, const void* value);
 
+// The object a reference value (of kind Object or ComponentRef) names, or
+// null.
+SceneObject* ReferencedObject(const FieldType& type, const void* value);
+
 // Where a field's value can be read: its member, or a copy that the
 // property's getter filled.
 class FieldValue {
