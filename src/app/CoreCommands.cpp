@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "app/FieldText.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventList.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/physics/Physics.h"
 #include "platform/core/SceneObject.h"
 
@@ -160,19 +160,22 @@ const ScenarioCommandRegistration activate("activate", "PATH true|false", 2, 2, 
 const ScenarioCommandRegistration expectField("expect-field", "PATH Class.field VALUE", 3, 3, [](ScenarioRunner& runner, const Words& w) {
     FieldTarget target = FindField(runner, w[0], w[1]);
     bool angles = w[1] == "Transform.rotation" || w[1] == "Transform.localRotation";
-    if (!FieldMatches(E(runner), target.instance, *target.field, w[2], angles)) {
-        throw ScenarioFailure(w[0] + " " + w[1] + ": expected " + w[2] + ", found " +
-                              FieldValueText(target.instance, *target.field));
+    const FieldType& type = *target.field->type;
+    FieldValue value(target.instance, *target.field);
+    if (!ScriptTextMatches(type, value.Get(), w[2], angles, runner.Resolver())) {
+        throw ScenarioFailure(w[0] + " " + w[1] + ": expected " + w[2] + ", found " + ScriptText(type, value.Get()));
     }
 });
 const ScenarioCommandRegistration expectNear("expect-near", "PATH Class.field VALUE TOL", 4, 4, [](ScenarioRunner& runner, const Words& w) {
     FieldTarget target = FindField(runner, w[0], w[1]);
     double wanted = ScenarioRunner::Number(w[2]), tolerance = ScenarioRunner::Number(w[3]);
-    std::optional<double> found = FieldNumber(target.instance, *target.field);
-    if (!found) throw ScenarioFailure(w[1] + " is not a number");
-    if (std::abs(*found - wanted) > tolerance) {
+    const FieldType& type = *target.field->type;
+    FieldValue value(target.instance, *target.field);
+    std::vector<double> found = NumbersOf(type, value.Get());
+    if (found.size() != 1) throw ScenarioFailure(w[1] + " is not a number");
+    if (std::abs(found[0] - wanted) > tolerance) {
         throw ScenarioFailure(w[0] + " " + w[1] + ": expected " + w[2] + " within " + w[3] + ", found " +
-                              FieldValueText(target.instance, *target.field));
+                              ScriptText(type, value.Get()));
     }
 });
 

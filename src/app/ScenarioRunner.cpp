@@ -1,15 +1,14 @@
 #include "app/ScenarioRunner.h"
 
 #include <charconv>
-#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "app/FieldText.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventList.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/SceneObject.h"
 
@@ -91,24 +90,10 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& displayN
     return 0;
 }
 
-namespace {
-
-// Commands of the scenario language that the services of later work add.
-const char* const kLaterCommands[] = {"click",   "drag",         "joystick",      "drive",        "type",
-                                      "ads",     "expect-ads",   "expect-banner", "touch-trigger", "expect-param",
-                                      "autopilot", "expect-text"};
-
-}  // namespace
-
 void ScenarioRunner::RunLine(const std::vector<std::string>& words) {
     const std::string& name = words.front();
     auto it = Commands().find(name);
-    if (it == Commands().end()) {
-        for (const char* later : kLaterCommands) {
-            if (name == later) throw ScenarioFailure("command \"" + name + "\" is not available yet");
-        }
-        throw ScenarioFailure("unknown command \"" + name + "\"");
-    }
+    if (it == Commands().end()) throw ScenarioFailure("unknown command \"" + name + "\"");
     std::vector<std::string> arguments(words.begin() + 1, words.end());
     const Entry& entry = it->second;
     if (arguments.size() < entry.minWords || arguments.size() > entry.maxWords) {
@@ -174,10 +159,7 @@ void ScenarioRunner::RunFramesUntil(const std::function<bool()>& done, long limi
 
 double ScenarioRunner::Number(const std::string& word) {
     double value = 0;
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
-        throw ScenarioFailure("expected a number, found \"" + word + "\"");
-    }
+    if (!ParseScriptNumber(word, value)) throw ScenarioFailure("expected a number, found \"" + word + "\"");
     return value;
 }
 
@@ -190,34 +172,32 @@ long ScenarioRunner::Integer(const std::string& word) {
     return value;
 }
 
-bool ScenarioRunner::Flag(const std::string& word) {
-    if (word == "true") return true;
-    if (word == "false") return false;
-    throw ScenarioFailure("expected true or false, found \"" + word + "\"");
+namespace {
+
+// A script word as a value of T; a failure when it does not read as one.
+template <class T>
+T WordAs(const std::string& word) {
+    T value{};
+    std::string fault = ReadScriptWord(FieldTypeOf<T>(), word, &value, nullptr);
+    if (!fault.empty()) throw ScenarioFailure(fault);
+    return value;
 }
 
-Vector3 ScenarioRunner::Vector(const std::string& word) {
-    Vector3 v;
-    if (!ParseVectorText(word, &v.x, 3)) throw ScenarioFailure("expected X,Y,Z, found \"" + word + "\"");
-    return v;
+}  // namespace
+
+bool ScenarioRunner::Flag(const std::string& word) { return WordAs<bool>(word); }
+
+Vector3 ScenarioRunner::Vector(const std::string& word) { return WordAs<Vector3>(word); }
+
+ObjectResolver ScenarioRunner::Resolver() {
+    return [this](const std::string& path, std::string* error) { return ResolveObjectPath(engine_, path, error); };
 }
 
 Argument ScenarioRunner::ArgumentFor(ArgumentKind kind, const std::string& word) {
-    switch (kind) {
-        case ArgumentKind::None: return std::monostate{};
-        case ArgumentKind::Bool: return Flag(word);
-        case ArgumentKind::Int: {
-            long value = Integer(word);
-            if (value < INT32_MIN || value > INT32_MAX) throw ScenarioFailure("integer out of range: " + word);
-            return static_cast<int32_t>(value);
-        }
-        case ArgumentKind::Float: return static_cast<float>(Number(word));
-        case ArgumentKind::String: return word;
-        case ArgumentKind::Object:
-            if (!word.starts_with('@')) throw ScenarioFailure("expected @PATH for an object, found \"" + word + "\"");
-            return &ObjectAt(word.substr(1));
-    }
-    return std::monostate{};
+    Argument argument;
+    std::string fault = ReadScriptArgument(kind, word, argument, Resolver());
+    if (!fault.empty()) throw ScenarioFailure(fault);
+    return argument;
 }
 
 }  // namespace furrow

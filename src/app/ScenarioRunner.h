@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Reflection.h"
 
 namespace furrow {
@@ -62,6 +63,8 @@ public:
     static Vector3 Vector(const std::string& word);  // "X,Y,Z"
     // An operation argument: number, true/false, string, or @PATH for an object.
     Argument ArgumentFor(ArgumentKind kind, const std::string& word);
+    // Finds objects by the scenario language's paths, in this run's engine.
+    ObjectResolver Resolver();
 
     // Per-run values that commands of other services keep (ads outcome...).
     std::map<std::string, std::string>& State() { return state_; }

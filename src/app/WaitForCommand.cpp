@@ -4,9 +4,9 @@
 // time have passed without it. Lines after it then start in the very frame
 // it happened, so timings measured from a game event are exact.
 
-#include "app/FieldText.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 
 namespace furrow {
 
@@ -22,11 +22,13 @@ const ScenarioCommandRegistration waitFor(
 
         Engine& engine = runner.GetEngine();
         const double deadline = engine.GetTime().time + seconds;
+        const FieldType& type = *named.field->type;
+        const ObjectResolver resolve = runner.Resolver();
         auto reads = [&](std::string* found) {
             // Looked up again every frame: the object may come and go.
-            void* instance = runner.InstanceAt(w[0], *named.owner);
-            if (found) *found = FieldValueText(instance, *named.field);
-            return FieldMatches(engine, instance, *named.field, w[2], false);
+            FieldValue value(runner.InstanceAt(w[0], *named.owner), *named.field);
+            if (found) *found = ScriptText(type, value.Get());
+            return ScriptTextMatches(type, value.Get(), w[2], false, resolve);
         };
         while (!reads(nullptr)) {
             if (engine.GetTime().time >= deadline) {

@@ -25,9 +25,13 @@ public:
     EventList onDone;
     int pressed = 0;
     std::string lastName;
+    int32_t total = 0;
+    SceneObject* picked = nullptr;
 
     void Press() { ++pressed; }
     void Name(std::string name) { lastName = std::move(name); }
+    void Count(int32_t amount) { total += amount; }
+    void Pick(SceneObject* object) { picked = object; }
 };
 
 const ClassRegistration<Sample> sampleClass("Sample", [](auto& c) {
@@ -44,6 +48,8 @@ const ClassRegistration<Sample> sampleClass("Sample", [](auto& c) {
     c.Field("onDone", &Sample::onDone);
     c.Operation("Press", &Sample::Press);
     c.Operation("Name", &Sample::Name);
+    c.Operation("Count", &Sample::Count);
+    c.Operation("Pick", &Sample::Pick);
 });
 
 SceneLoadResult Read(const TempProject& project, const std::string& text) {
@@ -60,6 +66,8 @@ TEST(SceneFile, BuildsObjectsFieldsReferencesAndEventLists) {
                        "levels": ["Canvas", "Canvas/#0"], "limits": [1, 2],
                        "onDone": [{"target": "Other", "call": "Sample.Press"},
                                   {"target": "Other", "call": "Sample.Name", "arg": "done"},
+                                  {"target": "Other", "call": "Sample.Count", "arg": -3},
+                                  {"target": "Other", "call": "Sample.Pick", "arg": "Canvas/Panel"},
                                   {"target": "Canvas/Panel", "call": "SceneObject.SetActive", "arg": true}]}]},
       {"name": "Other", "components": [{"class": "Sample", "enabled": false}]}
     ]})");
@@ -89,6 +97,8 @@ TEST(SceneFile, BuildsObjectsFieldsReferencesAndEventLists) {
     sample.onDone.Invoke();
     EXPECT_EQ(other.pressed, 1);
     EXPECT_EQ(other.lastName, "done");
+    EXPECT_EQ(other.total, -3);
+    EXPECT_EQ(other.picked, &panel);
     EXPECT_TRUE(panel.ActiveInScene());
 }
 
@@ -151,10 +161,22 @@ const FaultCase kFaults[] = {
      "scenes/Test.json: /objects/0/children/1: duplicate path \"A/X\" (also at /objects/0/children/0): sibling names must differ"},
     {"UnknownOperation",
      R"({"objects": [{"name": "A", "components": [{"class": "Sample", "onDone": [{"target": "A", "call": "Sample.Jump"}]}]}]})",
-     "scenes/Test.json: /objects/0/components/0/onDone/0/call: class Sample has no operation \"Jump\" (known: Press, Name)"},
+     "scenes/Test.json: /objects/0/components/0/onDone/0/call: class Sample has no operation \"Jump\" (known: Press, Name, Count, Pick)"},
     {"OperationArgumentOfWrongKind",
      R"({"objects": [{"name": "A", "components": [{"class": "Sample", "onDone": [{"target": "A", "call": "Sample.Name", "arg": 3}]}]}]})",
      "scenes/Test.json: /objects/0/components/0/onDone/0/arg: Sample.Name takes a string, found 3"},
+    {"OperationArgumentMissing",
+     R"({"objects": [{"name": "A", "components": [{"class": "Sample", "onDone": [{"target": "A", "call": "Sample.Count"}]}]}]})",
+     "scenes/Test.json: /objects/0/components/0/onDone/0/arg: Sample.Count takes an integer, and none was given"},
+    {"OperationTakesNoArgument",
+     R"({"objects": [{"name": "A", "components": [{"class": "Sample", "onDone": [{"target": "A", "call": "Sample.Press", "arg": 1}]}]}]})",
+     "scenes/Test.json: /objects/0/components/0/onDone/0/arg: Sample.Press takes no argument, found 1"},
+    {"OperationIntegerArgumentOutOfRange",
+     R"({"objects": [{"name": "A", "components": [{"class": "Sample", "onDone": [{"target": "A", "call": "Sample.Count", "arg": 3000000000}]}]}]})",
+     "scenes/Test.json: /objects/0/components/0/onDone/0/arg: integer out of range: 3000000000"},
+    {"OperationObjectArgumentDangling",
+     R"({"objects": [{"name": "A", "components": [{"class": "Sample", "onDone": [{"target": "A", "call": "Sample.Pick", "arg": "A/Gone"}]}]}]})",
+     "scenes/Test.json: /objects/0/components/0/onDone/0/arg: dangling reference \"A/Gone\": \"A\" has no child \"Gone\""},
     {"EventTargetWithoutTheClass",
      R"({"objects": [{"name": "A", "components": [{"class": "Sample", "onDone": [{"target": "B", "call": "Sample.Press"}]}]}, {"name": "B"}]})",
      "scenes/Test.json: /objects/0/components/0/onDone/0/target: object \"B\" has no Sample"},

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventList.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 
@@ -133,16 +133,11 @@ SceneObject* ResolveClassSegment(Engine& engine, std::string_view segment, std::
         value = type->at(value, element);
         type = type->element;
     }
-    SceneObject* named = nullptr;
-    if (type->kind == FieldKind::Object) {
-        named = *static_cast<SceneObject**>(value);
-    } else if (type->kind == FieldKind::ComponentRef) {
-        Component* component = type->getRef(value);
-        named = component ? &component->Object() : nullptr;
-    } else {
+    if (type->kind != FieldKind::Object && type->kind != FieldKind::ComponentRef) {
         if (error) *error = info->name + "." + field->name + " does not hold objects";
         return nullptr;
     }
+    SceneObject* named = ReferencedObject(*type, value);
     if (!named && error) *error = info->name + "." + field->name + (hasElement ? "[" + std::to_string(element) + "]" : "") + " is empty";
     return named;
 }

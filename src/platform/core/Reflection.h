@@ -47,6 +47,8 @@ struct FieldType {
     size_t (*size)(const void* field) = nullptr;
     void (*resize)(void* field, size_t count) = nullptr;
     void* (*at)(void* field, size_t index) = nullptr;
+    // A new default value, for fields read and written by copy (properties).
+    std::shared_ptr<void> (*make)() = nullptr;
 
     const ClassInfo* ComponentClass() const;
     std::string Describe() const;  // "float", "array of Text", ...
@@ -178,6 +180,7 @@ template <class T>
 const FieldType& FieldTypeOf() {
     static const FieldType type = [] {
         FieldType t{};
+        t.make = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
         if constexpr (detail::IsVector<T>::value) {
             using E = typename detail::IsVector<T>::Element;
             t.kind = FieldKind::Array;

@@ -1,7 +1,6 @@
 #include "platform/core/SceneFile.h"
 
 #include <fstream>
-#include <limits>
 #include <map>
 #include <sstream>
 #include <unordered_set>
@@ -11,6 +10,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 #include "platform/core/EventList.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
@@ -22,18 +22,6 @@ namespace {
 using Json = nlohmann::json;
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-std::string Describe(const Json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
-}
-
-std::string Join(const std::vector<std::string>& names) {
-    std::string joined;
-    for (const auto& n : names) joined += (joined.empty() ? "" : ", ") + n;
-    return joined.empty() ? "none" : joined;
-}
 
 // The objects of one file (a scene or one prefab instance), against which
 // that file's paths are resolved.
@@ -155,7 +143,7 @@ private:
 
     std::unique_ptr<SceneObject> BuildObject(const Json& entry, const std::string& pointer, Scope& scope) {
         if (!entry.is_object()) {
-            Fault(scope.file, pointer, "expected an object, found " + Describe(entry));
+            Fault(scope.file, pointer, "expected an object, found " + ShortJson(entry));
             return std::make_unique<SceneObject>("?");
         }
         static const std::vector<std::string> keys = {"name", "tag", "active", "position", "rotation", "scale",
@@ -163,7 +151,7 @@ private:
         static const std::unordered_set<std::string_view> known(keys.begin(), keys.end());
         for (const auto& [key, value] : entry.items()) {
             if (!known.contains(key)) {
-                Fault(scope.file, pointer + "/" + key, "unknown key (expected one of: " + Join(keys) + ")");
+                Fault(scope.file, pointer + "/" + key, "unknown key (expected one of: " + JoinNames(keys) + ")");
             }
         }
         std::unique_ptr<SceneObject> object;
@@ -188,12 +176,9 @@ private:
     void ApplyProperties(SceneObject& object, const Json& entry, const std::string& pointer, Scope& scope, bool patch) {
         if (auto name = ReadString(entry, "name", pointer, scope)) object.SetName(*name);
         if (auto tag = ReadString(entry, "tag", pointer, scope)) object.SetTag(*tag);
-        if (entry.contains("active")) {
-            if (entry["active"].is_boolean()) {
-                object.SetActive(entry["active"].get<bool>());
-            } else {
-                Fault(scope.file, pointer + "/active", "expected true or false, found " + Describe(entry["active"]));
-            }
+        bool active = true;
+        if (entry.contains("active") && Read(FieldTypeOf<bool>(), entry["active"], &active, pointer + "/active", scope)) {
+            object.SetActive(active);
         }
         Transform& transform = object.GetTransform();
         Vector3 v;
@@ -217,29 +202,41 @@ private:
     }
 
     std::optional<std::string> ReadString(const Json& entry, const char* key, const std::string& pointer, Scope& scope) {
-        if (!entry.contains(key)) return std::nullopt;
-        if (!entry[key].is_string()) {
-            Fault(scope.file, pointer + "/" + key, "expected a string, found " + Describe(entry[key]));
+        std::string text;
+        if (!entry.contains(key) || !Read(FieldTypeOf<std::string>(), entry[key], &text, pointer + "/" + key, scope)) {
             return std::nullopt;
         }
-        return entry[key].get<std::string>();
+        return text;
     }
 
     bool ReadVector(const Json& entry, const char* key, const std::string& pointer, Scope& scope, Vector3& out) {
-        if (!entry.contains(key)) return false;
-        return ParseNumbers(entry[key], pointer + "/" + key, scope, &out.x, 3, 3, KindName(FieldKind::Vector3));
+        return entry.contains(key) && Read(FieldTypeOf<Vector3>(), entry[key], &out, pointer + "/" + key, scope);
     }
 
-    bool ParseNumbers(const Json& value, const std::string& pointer, Scope& scope, float* out, size_t min, size_t max,
-                      std::string_view expected) {
-        bool ok = value.is_array() && value.size() >= min && value.size() <= max;
-        for (size_t i = 0; ok && i < value.size(); ++i) ok = value[i].is_number();
-        if (!ok) {
-            Fault(scope.file, pointer, "expected " + std::string(expected) + ", found " + Describe(value));
-            return false;
+    // What the value codecs see of this builder while they read one file's values.
+    class ValueReader : public SceneValueReader {
+    public:
+        ValueReader(SceneBuilder& builder, Scope& scope) : builder_(builder), scope_(scope) {}
+        const AssetCatalog& Assets() const override { return builder_.assets_; }
+        void Fault(const std::string& pointer, const std::string& message) override {
+            builder_.Fault(scope_.file, pointer, message);
         }
-        for (size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
-        return true;
+        void Refer(const std::string& pointer, const std::string& path, const FieldType& type, void* field) override {
+            builder_.references_.push_back({&scope_, pointer, path, &type, field});
+        }
+        void Bind(const std::string& pointer, EventCall& call, const std::string& targetPath, const std::string& callName,
+                  const Json* argument) override {
+            builder_.calls_.push_back({&scope_, pointer, &call, targetPath, callName, argument});
+        }
+
+    private:
+        SceneBuilder& builder_;
+        Scope& scope_;
+    };
+
+    bool Read(const FieldType& type, const Json& value, void* out, const std::string& pointer, Scope& scope) {
+        ValueReader reader(*this, scope);
+        return ReadSceneValue(type, value, out, pointer, reader);
     }
 
     void ApplyComponents(SceneObject& object, const Json& list, const std::string& pointer, Scope& scope, bool patch) {
@@ -261,7 +258,7 @@ private:
                 for (const ClassInfo* c : ClassRegistry::Get().All()) {
                     if (c->isComponent && c->create) known.push_back(c->name);
                 }
-                Fault(scope.file, at + "/class", "unknown component class " + Quote(className) + " (known: " + Join(known) + ")");
+                Fault(scope.file, at + "/class", "unknown component class " + Quote(className) + " (known: " + JoinNames(known) + ")");
                 continue;
             }
             Component* component = nullptr;
@@ -277,11 +274,8 @@ private:
             for (const auto& [key, value] : entry.items()) {
                 if (key == "class") continue;
                 if (key == "enabled") {
-                    if (value.is_boolean()) {
-                        component->SetEnabled(value.get<bool>());
-                    } else {
-                        Fault(scope.file, at + "/enabled", "expected true or false, found " + Describe(value));
-                    }
+                    bool enabled = true;
+                    if (Read(FieldTypeOf<bool>(), value, &enabled, at + "/enabled", scope)) component->SetEnabled(enabled);
                     continue;
                 }
                 const FieldInfo* field = info->FindField(key);
@@ -291,7 +285,7 @@ private:
                         for (const auto& f : c->fields) known.push_back(f.name);
                     }
                     Fault(scope.file, at + "/" + key, "unknown field " + Quote(key) + " of class " + info->name +
-                                                          " (known: " + Join(known) + ")");
+                                                          " (known: " + JoinNames(known) + ")");
                     continue;
                 }
                 SetField(static_cast<void*>(component), *field, value, at + "/" + key, scope);
@@ -301,134 +295,35 @@ private:
 
     void SetField(void* instance, const FieldInfo& field, const Json& value, const std::string& pointer, Scope& scope) {
         if (field.address) {
-            ParseValue(field.address(instance), *field.type, value, pointer, scope);
+            Read(*field.type, value, field.address(instance), pointer, scope);
             return;
         }
+        // A property is written by copy, so it cannot wait for references or event bindings.
         switch (field.type->kind) {
-            case FieldKind::Bool: SetProperty<bool>(instance, field, value, pointer, scope); break;
-            case FieldKind::Int: SetProperty<int32_t>(instance, field, value, pointer, scope); break;
-            case FieldKind::Float: SetProperty<float>(instance, field, value, pointer, scope); break;
-            case FieldKind::String: SetProperty<std::string>(instance, field, value, pointer, scope); break;
-            case FieldKind::Vector2: SetProperty<Vector2>(instance, field, value, pointer, scope); break;
-            case FieldKind::Vector3: SetProperty<Vector3>(instance, field, value, pointer, scope); break;
-            case FieldKind::Color: SetProperty<Color>(instance, field, value, pointer, scope); break;
-            case FieldKind::AudioClip: SetProperty<const AudioClip*>(instance, field, value, pointer, scope); break;
-            case FieldKind::Picture: SetProperty<const Picture*>(instance, field, value, pointer, scope); break;
-            default: Fault(scope.file, pointer, "this field is set by the game, not by scene files");
-        }
-    }
-
-    template <class T>
-    void SetProperty(void* instance, const FieldInfo& field, const Json& value, const std::string& pointer, Scope& scope) {
-        T parsed{};
-        size_t before = faults.size();
-        ParseValue(&parsed, *field.type, value, pointer, scope);
-        if (faults.size() == before) field.set(instance, &parsed);
-    }
-
-    void ParseValue(void* target, const FieldType& type, const Json& value, const std::string& pointer, Scope& scope) {
-        auto wrong = [&] { Fault(scope.file, pointer, "expected " + type.Describe() + ", found " + Describe(value)); };
-        switch (type.kind) {
-            case FieldKind::Bool:
-                if (!value.is_boolean()) return wrong();
-                *static_cast<bool*>(target) = value.get<bool>();
-                return;
-            case FieldKind::Int:
-                if (!value.is_number_integer()) return wrong();
-                if (value.is_number_unsigned() ? value.get<uint64_t>() > std::numeric_limits<int32_t>::max()
-                                               : (value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                                                  value.get<int64_t>() > std::numeric_limits<int32_t>::max())) {
-                    return Fault(scope.file, pointer, "integer out of range: " + Describe(value));
-                }
-                *static_cast<int32_t*>(target) = value.get<int32_t>();
-                return;
-            case FieldKind::Float:
-                if (!value.is_number()) return wrong();
-                *static_cast<float*>(target) = value.get<float>();
-                return;
-            case FieldKind::String:
-                if (!value.is_string()) return wrong();
-                *static_cast<std::string*>(target) = value.get<std::string>();
-                return;
-            case FieldKind::Vector2:
-                ParseNumbers(value, pointer, scope, &static_cast<Vector2*>(target)->x, 2, 2, type.Describe());
-                return;
-            case FieldKind::Vector3:
-                ParseNumbers(value, pointer, scope, &static_cast<Vector3*>(target)->x, 3, 3, type.Describe());
-                return;
-            case FieldKind::Color:
-                ParseNumbers(value, pointer, scope, &static_cast<Color*>(target)->r, 3, 4, type.Describe());
-                return;
             case FieldKind::Object:
             case FieldKind::ComponentRef:
-                if (value.is_null()) return;
-                if (!value.is_string()) return wrong();
-                references_.push_back({&scope, pointer, value.get<std::string>(), &type, target});
-                return;
-            case FieldKind::AudioClip: {
-                if (value.is_null()) return;
-                if (!value.is_string()) return wrong();
-                const AudioClip* clip = assets_.FindClip(value.get<std::string>());
-                if (!clip) return Fault(scope.file, pointer, "unknown audio clip " + Describe(value) +
-                                                                 " (known: " + Join(assets_.ClipNames()) + ")");
-                *static_cast<const AudioClip**>(target) = clip;
-                return;
-            }
-            case FieldKind::Picture: {
-                if (value.is_null()) return;
-                if (!value.is_string()) return wrong();
-                const Picture* picture = assets_.FindPicture(value.get<std::string>());
-                if (!picture) return Fault(scope.file, pointer, "unknown picture " + Describe(value));
-                *static_cast<const Picture**>(target) = picture;
-                return;
-            }
-            case FieldKind::EventList: ParseEventList(*static_cast<EventList*>(target), value, pointer, scope); return;
-            case FieldKind::Array:
-                if (!value.is_array()) return wrong();
-                // Sized first, so element addresses stay put while references wait.
-                type.resize(target, value.size());
-                for (size_t i = 0; i < value.size(); ++i) {
-                    ParseValue(type.at(target, i), *type.element, value[i], pointer + "/" + std::to_string(i), scope);
-                }
-                return;
+            case FieldKind::EventList:
+            case FieldKind::Array: return Fault(scope.file, pointer, "this field is set by the game, not by scene files");
+            default: break;
         }
-    }
-
-    void ParseEventList(EventList& list, const Json& value, const std::string& pointer, Scope& scope) {
-        if (!value.is_array()) {
-            return Fault(scope.file, pointer, "expected an event list: [{\"target\": PATH, \"call\": \"Class.Operation\", \"arg\": VALUE}, ...]");
-        }
-        list.calls.resize(value.size());
-        for (size_t i = 0; i < value.size(); ++i) {
-            std::string at = pointer + "/" + std::to_string(i);
-            const Json& entry = value[i];
-            if (!entry.is_object() || !entry.contains("target") || !entry["target"].is_string() ||
-                !entry.contains("call") || !entry["call"].is_string()) {
-                Fault(scope.file, at, "expected {\"target\": PATH, \"call\": \"Class.Operation\", \"arg\": VALUE}");
-                continue;
-            }
-            for (const auto& [key, v] : entry.items()) {
-                if (key != "target" && key != "call" && key != "arg") Fault(scope.file, at + "/" + key, "unknown key (expected target, call, arg)");
-            }
-            calls_.push_back({&scope, at, &list.calls[i], entry["target"].get<std::string>(), entry["call"].get<std::string>(),
-                              entry.contains("arg") ? &entry["arg"] : nullptr});
-        }
+        std::shared_ptr<void> parsed = field.type->make();
+        if (Read(*field.type, value, parsed.get(), pointer, scope)) field.set(instance, parsed.get());
     }
 
     std::unique_ptr<SceneObject> Instantiate(const Json& prefabName, const std::string& pointer, Scope& outer) {
         if (!prefabName.is_string()) {
-            Fault(outer.file, pointer, "expected a prefab file name, found " + Describe(prefabName));
+            Fault(outer.file, pointer, "expected a prefab file name, found " + ShortJson(prefabName));
             return std::make_unique<SceneObject>("?");
         }
         std::filesystem::path file = projectDir_ / "scenes" / prefabName.get<std::string>();
         std::string key = file.lexically_normal().string();
         if (std::find(instantiating_.begin(), instantiating_.end(), key) != instantiating_.end()) {
-            Fault(outer.file, pointer, "prefab " + Describe(prefabName) + " contains itself");
+            Fault(outer.file, pointer, "prefab " + ShortJson(prefabName) + " contains itself");
             return std::make_unique<SceneObject>("?");
         }
         const Json* document = Load(file);
         if (!document) {
-            Fault(outer.file, pointer, "prefab " + Describe(prefabName) + " could not be read");
+            Fault(outer.file, pointer, "prefab " + ShortJson(prefabName) + " could not be read");
             return std::make_unique<SceneObject>("?");
         }
         Scope& scope = NewScope(file);
@@ -476,7 +371,7 @@ private:
         int columns = count("columns");
         Vector2 spacing{1, 1};
         if (grid.contains("spacing")) {
-            ParseNumbers(grid["spacing"], pointer + "/spacing", scope, &spacing.x, 2, 2, KindName(FieldKind::Vector2));
+            Read(FieldTypeOf<Vector2>(), grid["spacing"], &spacing, pointer + "/spacing", scope);
         }
         for (const auto& [key, v] : grid.items()) {
             if (key != "prefab" && key != "rows" && key != "columns" && key != "spacing") {
@@ -512,6 +407,11 @@ private:
     }
 
     void Resolve(Scope& scope) {
+        // Calls first: an object argument is one more reference to resolve.
+        for (auto& pending : calls_) {
+            if (pending.scope == &scope) ResolveCall(pending);
+        }
+        std::erase_if(calls_, [&](const PendingCall& c) { return c.scope == &scope; });
         for (auto& ref : references_) {
             if (ref.scope != &scope) continue;
             std::string error;
@@ -532,10 +432,6 @@ private:
             }
         }
         std::erase_if(references_, [&](const PendingReference& r) { return r.scope == &scope; });
-        for (auto& pending : calls_) {
-            if (pending.scope == &scope) ResolveCall(pending);
-        }
-        std::erase_if(calls_, [&](const PendingCall& c) { return c.scope == &scope; });
         for (const PendingCheck& check : checks_) {
             if (check.scope != &scope) continue;
             for (const ClassInfo* c = &check.component->Class(); c; c = c->Base()) {
@@ -567,7 +463,7 @@ private:
                 for (const auto& o : c->operations) known.push_back(o.name);
             }
             return Fault(file, pending.pointer + "/call",
-                         "class " + info->name + " has no operation " + Quote(operationName) + " (known: " + Join(known) + ")");
+                         "class " + info->name + " has no operation " + Quote(operationName) + " (known: " + JoinNames(known) + ")");
         }
         if (!InstanceOn(*target, *info)) {
             return Fault(file, pending.pointer + "/target", "object " + Quote(pending.targetPath) + " has no " + info->name);
@@ -576,44 +472,8 @@ private:
         call.target = target;
         call.targetClass = info;
         call.operation = operation;
-        const Json* arg = pending.argument;
-        std::string at = pending.pointer + "/arg";
-        auto wrong = [&] {
-            Fault(file, at, info->name + "." + operation->name + " takes " + std::string(KindName(operation->argument)) +
-                                (arg ? ", found " + Describe(*arg) : ", and none was given"));
-        };
-        switch (operation->argument) {
-            case ArgumentKind::None:
-                if (arg) wrong();
-                return;
-            case ArgumentKind::Bool:
-                if (!arg || !arg->is_boolean()) return wrong();
-                call.argument = arg->get<bool>();
-                return;
-            case ArgumentKind::Int:
-                if (!arg || !arg->is_number_integer()) return wrong();
-                call.argument = arg->get<int32_t>();
-                return;
-            case ArgumentKind::Float:
-                if (!arg || !arg->is_number()) return wrong();
-                call.argument = arg->get<float>();
-                return;
-            case ArgumentKind::String:
-                if (!arg || !arg->is_string()) return wrong();
-                call.argument = arg->get<std::string>();
-                return;
-            case ArgumentKind::Object: {
-                if (arg && arg->is_null()) {
-                    call.argument = static_cast<SceneObject*>(nullptr);
-                    return;
-                }
-                if (!arg || !arg->is_string()) return wrong();
-                SceneObject* object = FindByPath(pending.scope->roots, arg->get<std::string>(), &error);
-                if (!object) return Fault(file, at, "dangling reference " + Describe(*arg) + ": " + error);
-                call.argument = object;
-                return;
-            }
-        }
+        ValueReader reader(*this, *pending.scope);
+        ReadSceneArgument(info->name, *operation, pending.argument, call.argument, pending.pointer + "/arg", reader);
     }
 
     std::filesystem::path projectDir_;
