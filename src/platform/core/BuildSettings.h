@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/EngineModule.h"
 
 namespace furrow {
 
@@ -17,7 +16,7 @@ class Engine;
 // are addressed by JSON pointer ("/links/privacy"). A missing file means
 // defaults everywhere; a broken file, or a value of the wrong kind, is
 // reported with the file and the pointer, and the default is used.
-class BuildSettings final : public EngineModule {
+class BuildSettings final {
 public:
     explicit BuildSettings(Engine& engine);
     // Replaces the settings (tests); `name` is used in messages. Services
