@@ -20,7 +20,8 @@ class BuildSettings final {
 public:
     explicit BuildSettings(Engine& engine);
     // Replaces the settings (tests); `name` is used in messages. Services
-    // read their settings when they start, so this comes first.
+    // read their settings when they start: the engine's own have read theirs
+    // when the engine was made, the game's read them on first use, after this.
     void Use(nlohmann::json settings, std::string name);
 
     const nlohmann::json* Find(std::string_view pointer) const;

@@ -69,7 +69,11 @@ Engine::Engine(EngineOptions options)
       scenes_(*this, options_.projectDir, assets_, options_.headless) {
     survivors_.name = "Survivors";
     store_ = OpenStore(options_, *this);
-    if (PlatformFactory makePlatform = InstalledPlatform()) platform_ = makePlatform(*this);
+    PlatformFactory makePlatform = InstalledPlatform();
+    if (!makePlatform) {
+        throw std::logic_error("no platform services are installed: the program must link the engine's runtime layer");
+    }
+    platform_ = makePlatform(*this);
     auto engineObject = std::make_unique<SceneObject>("Engine");
     engineObject->AddComponent<EngineStatus>();
     SceneObject& root = *engineObject;
@@ -130,14 +134,14 @@ void Engine::RunPhysicsSteps() {
         time_.inPhysicsStep = true;
         time_.deltaTime = Time::kFixedDeltaTime;
         RunStep(kPhysicsStep, [](Component& c) { c.OnPhysicsStep(); });
-        if (platform_) platform_->SimulatePhysics(Time::kFixedDeltaTime);
+        platform_->SimulatePhysics(Time::kFixedDeltaTime);
         time_.inPhysicsStep = false;
         time_.deltaTime = frameDelta;
     }
 }
 
 void Engine::ReadInput() {
-    if (platform_) platform_->ReadInput();
+    platform_->ReadInput();
 }
 
 void Engine::StartNewComponents() {
@@ -167,13 +171,13 @@ void Engine::EndFrame() {
     // sky, an address) is in this frame's output, and what they save is in
     // this frame's commit. Index loop: a callback may make another service.
     for (size_t i = 0; i < gameModules_.size(); ++i) gameModules_[i]->EndFrame();
-    if (platform_) platform_->EndFrame();
+    platform_->EndFrame();
     if (store_->HasPendingWrites()) store_->Commit();
 }
 
 void Engine::TearDown(Scene& scene) {
     for (size_t i = 0; i < gameModules_.size(); ++i) gameModules_[i]->SceneUnloading(scene);
-    if (platform_) platform_->SceneUnloading(scene);
+    platform_->SceneUnloading(scene);
     // The whole scene goes, so nothing needs parking: run the steps only.
     for (size_t i = 0; i < scene.roots.size(); ++i) RunDestroySteps(*scene.roots[i]);
     // Destruction that the steps above asked for is moot now.
@@ -186,7 +190,7 @@ void Engine::PutInPlace(Scene& scene) {
     std::vector<SceneObject*> roots;
     for (auto& root : scene.roots) roots.push_back(root.get());
     for (SceneObject* root : roots) AttachTree(*root);
-    if (platform_) platform_->SceneLoaded(scene);
+    platform_->SceneLoaded(scene);
     for (size_t i = 0; i < gameModules_.size(); ++i) gameModules_[i]->SceneLoaded(scene);
 }
 
