@@ -1,5 +1,6 @@
 // The engine core's costs: a frame of many idle behaviours, many waiting
-// routines, and loading a large scene in the background.
+// routines, loading a large scene in the background, and finding a service
+// (vehicles and colliders do it every physics step).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Physics.h"
 
 namespace furrow {
 namespace {
@@ -89,6 +91,12 @@ void LoadSceneInBackground(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(LoadSceneInBackground)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FindService(benchmark::State& state) {
+    Engine engine;
+    for (auto _ : state) benchmark::DoNotOptimize(&engine.Module<Physics>());
+}
+BENCHMARK(FindService);
 
 }  // namespace
 }  // namespace furrow

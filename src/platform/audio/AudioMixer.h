@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/EngineModule.h"
 
 namespace furrow {
 
@@ -36,17 +35,17 @@ void MixVoices(std::span<Voice> voices, std::span<float> out, int outputRate);
 // The sound service: the playing sources advance with real time each frame;
 // in windowed runs an SDL2 device mixes them. Without a device (headless
 // runs, or no sound card) everything but the sound itself goes on.
-class AudioMixer final : public EngineModule {
+class AudioMixer final {
 public:
     explicit AudioMixer(Engine& engine);
-    ~AudioMixer() override;
+    ~AudioMixer();
 
     void Add(AudioSource& source);
     void Remove(AudioSource& source);
     const std::vector<AudioSource*>& Sources() const { return sources_; }
     bool HasDevice() const { return device_ != nullptr; }
 
-    void EndFrame() override;
+    void EndFrame();
 
 private:
     Engine& engine_;

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/EngineModule.h"
 
 namespace furrow {
 
@@ -17,11 +16,12 @@ class Engine;
 // are addressed by JSON pointer ("/links/privacy"). A missing file means
 // defaults everywhere; a broken file, or a value of the wrong kind, is
 // reported with the file and the pointer, and the default is used.
-class BuildSettings final : public EngineModule {
+class BuildSettings final {
 public:
     explicit BuildSettings(Engine& engine);
     // Replaces the settings (tests); `name` is used in messages. Services
-    // read their settings when they start, so this comes first.
+    // read their settings when they start: the engine's own have read theirs
+    // when the engine was made, the game's read them on first use, after this.
     void Use(nlohmann::json settings, std::string name);
 
     const nlohmann::json* Find(std::string_view pointer) const;

@@ -1,7 +1,9 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <stdexcept>
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
@@ -39,6 +41,11 @@ const ClassRegistration<EngineStatus> engineStatusClass("Engine", [](auto& c) {
     Setting(c, "openedUrls", &EngineSettings::openedUrls);
 });
 
+PlatformFactory& InstalledPlatform() {
+    static PlatformFactory factory = nullptr;
+    return factory;
+}
+
 std::unique_ptr<SaveStore> OpenStore(const EngineOptions& options, Engine& engine) {
     if (options.saveDir.empty()) return std::make_unique<SaveStore>();
     return std::make_unique<SaveStore>(options.saveDir / "store.db",
@@ -47,14 +54,26 @@ std::unique_ptr<SaveStore> OpenStore(const EngineOptions& options, Engine& engin
 
 }  // namespace
 
+size_t detail::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+PlatformRegistration::PlatformRegistration(PlatformFactory factory) { InstalledPlatform() = factory; }
+
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       clock_(std::make_unique<VirtualClock>()),
       random_(options_.seed),
       routines_(time_),
-      scenes_(*this) {
+      scenes_(*this, options_.projectDir, assets_, options_.headless) {
     survivors_.name = "Survivors";
     store_ = OpenStore(options_, *this);
+    PlatformFactory makePlatform = InstalledPlatform();
+    if (!makePlatform) {
+        throw std::logic_error("no platform services are installed: the program must link the engine's runtime layer");
+    }
+    platform_ = makePlatform(*this);
     auto engineObject = std::make_unique<SceneObject>("Engine");
     engineObject->AddComponent<EngineStatus>();
     SceneObject& root = *engineObject;
@@ -68,22 +87,29 @@ Engine::~Engine() {
     for (auto& root : survivors_.roots) survivors.push_back(root.get());
     for (SceneObject* root : survivors) DestroyNow(*root);
     store_->Commit();
+    // The game's services may use the platform's as they go.
+    while (!gameModules_.empty()) gameModules_.pop_back();
+    platform_.reset();
+    services_.clear();
 }
 
+// Each step that can switch objects on or add components is followed by
+// StartNewComponents, so whatever it started gets its first run within the
+// same frame, before the next step that calls it.
 void Engine::RunFrame() {
     AdvanceClock();
     scenes_.CarryOutChanges();
-    RunFirstRuns();
+    StartNewComponents();
     RunPhysicsSteps();
     ReadInput();
-    RunFirstRuns();
+    StartNewComponents();
     RunFrameSteps();
     routines_.ResumeDue();
     routines_.RunDueCalls();
-    RunFirstRuns();
+    StartNewComponents();
     RunLateSteps();
     CarryOutDestruction();
-    RunFirstRuns();
+    StartNewComponents();
     EndFrame();
 }
 
@@ -108,17 +134,17 @@ void Engine::RunPhysicsSteps() {
         time_.inPhysicsStep = true;
         time_.deltaTime = Time::kFixedDeltaTime;
         RunStep(kPhysicsStep, [](Component& c) { c.OnPhysicsStep(); });
-        for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->Simulate(Time::kFixedDeltaTime);
+        platform_->SimulatePhysics(Time::kFixedDeltaTime);
         time_.inPhysicsStep = false;
         time_.deltaTime = frameDelta;
     }
 }
 
 void Engine::ReadInput() {
-    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->ReadInput();
+    platform_->ReadInput();
 }
 
-void Engine::RunFirstRuns() {
+void Engine::StartNewComponents() {
     while (!pendingFirstRun_.empty()) {
         std::vector<Component*> due;
         due.swap(pendingFirstRun_);
@@ -141,8 +167,41 @@ void Engine::RunLateSteps() {
 }
 
 void Engine::EndFrame() {
-    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->EndFrame();
+    // The game's services first: what their callbacks start (a sound, the
+    // sky, an address) is in this frame's output, and what they save is in
+    // this frame's commit. Index loop: a callback may make another service.
+    for (size_t i = 0; i < gameModules_.size(); ++i) gameModules_[i]->EndFrame();
+    platform_->EndFrame();
     if (store_->HasPendingWrites()) store_->Commit();
+}
+
+void Engine::TearDown(Scene& scene) {
+    for (size_t i = 0; i < gameModules_.size(); ++i) gameModules_[i]->SceneUnloading(scene);
+    platform_->SceneUnloading(scene);
+    // The whole scene goes, so nothing needs parking: run the steps only.
+    for (size_t i = 0; i < scene.roots.size(); ++i) RunDestroySteps(*scene.roots[i]);
+    // Destruction that the steps above asked for is moot now.
+    std::erase_if(toDestroy_, [](SceneObject* o) { return o->IsDestroyed(); });
+    std::erase_if(pendingFirstRun_, [](Component* c) { return c->Object().IsDestroyed(); });
+}
+
+void Engine::PutInPlace(Scene& scene) {
+    // Over a copy: a created step may move roots to the survivors.
+    std::vector<SceneObject*> roots;
+    for (auto& root : scene.roots) roots.push_back(root.get());
+    for (SceneObject* root : roots) AttachTree(*root);
+    platform_->SceneLoaded(scene);
+    for (size_t i = 0; i < gameModules_.size(); ++i) gameModules_[i]->SceneLoaded(scene);
+}
+
+void Engine::PutService(size_t slot, void* service, const char* type) {
+    if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+    if (services_[slot]) throw std::logic_error(std::string("a second service of type ") + type + " for one engine");
+    services_[slot] = service;
+}
+
+void Engine::MissingService(const char* type) {
+    throw std::logic_error(std::string("the service of type ") + type + " is asked for before the platform has made it");
 }
 
 // Indices, not iterators: a step may add components (they wait for the next

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <concepts>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Assets.h"
 #include "platform/core/EngineModule.h"
+#include "platform/core/PlatformServices.h"
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SaveStore.h"
@@ -43,9 +44,21 @@ struct EngineOptions {
     bool headless = true;
 };
 
+namespace detail {
+size_t NextServiceSlot();
+}
+
+// Each service type's place in an engine's table of services, counted out
+// the first time the type is named, so a lookup is an index, not a hash.
+template <class T>
+size_t ServiceSlot() {
+    static const size_t slot = detail::NextServiceSlot();
+    return slot;
+}
+
 // The engine: owns the scenes, the clocks, the store and the services, and
 // runs the frame.
-class Engine {
+class Engine : private SceneHost {
 public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
@@ -68,21 +81,31 @@ public:
     EngineSettings& Settings() { return settings_; }
     const EngineOptions& Options() const { return options_; }
 
-    // A service, created the first time it is asked for.
+    // A service: one of the platform's, made with the engine, or one of the
+    // game's, made the first time it is asked for.
     template <class T>
     T& Module() {
-        auto it = modules_.find(typeid(T));
-        if (it != modules_.end()) return static_cast<T&>(*it->second);
-        auto module = std::make_unique<T>(*this);
-        T& created = *module;
-        moduleOrder_.push_back(module.get());
-        modules_.emplace(typeid(T), std::move(module));
-        return created;
+        if (T* found = FindModule<T>()) return *found;
+        if constexpr (std::derived_from<T, EngineModule>) {
+            auto module = std::make_unique<T>(*this);
+            T& created = *module;
+            Provide(created);
+            gameModules_.push_back(std::move(module));
+            return created;
+        } else {
+            MissingService(typeid(T).name());
+        }
     }
     template <class T>
     T* FindModule() {
-        auto it = modules_.find(typeid(T));
-        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+        size_t slot = ServiceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
+    }
+    // Puts a service in the slot of its type; the platform's services are
+    // put there as they are made, so each may ask for those made before it.
+    template <class T>
+    void Provide(T& service) {
+        PutService(ServiceSlot<T>(), &service, typeid(T).name());
     }
 
     // Objects. Destruction is carried out at the end of the frame.
@@ -103,7 +126,7 @@ public:
     const std::vector<std::string>& LogLines() const { return logLines_; }
     std::function<void(const std::string&)> logSink;
     // Faults (a scene that cannot be loaded, a broken store): always reported.
-    void ReportFault(const std::string& message);
+    void ReportFault(const std::string& message) override;
     const std::vector<std::string>& Faults() const { return faults_; }
     std::function<void(const std::string&)> faultSink;
 
@@ -121,16 +144,20 @@ public:
     void SetupComponent(Component& component);
 
 private:
-    friend class SceneManager;
+    void TearDown(Scene& scene) override;
+    void PutInPlace(Scene& scene) override;
 
     void AdvanceClock();
     void RunPhysicsSteps();
     void ReadInput();
-    void RunFirstRuns();
+    void StartNewComponents();
     void RunFrameSteps();
     void RunLateSteps();
     void CarryOutDestruction();
     void EndFrame();
+
+    void PutService(size_t slot, void* service, const char* type);
+    [[noreturn]] static void MissingService(const char* type);
 
     void ParkDestroyed(SceneObject& object);
     void TurnOn(Component& component);
@@ -152,8 +179,10 @@ private:
     RoutineScheduler routines_;
     Scene survivors_;
     SceneManager scenes_;
-    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
-    std::vector<EngineModule*> moduleOrder_;
+    // By ServiceSlot<T>(): the platform's services and the game's.
+    std::vector<void*> services_;
+    std::unique_ptr<PlatformServices> platform_;
+    std::vector<std::unique_ptr<EngineModule>> gameModules_;  // in the order they were made
 
     // The components taking part in each step. A step that joins while its
     // list runs waits for the next pass; one that leaves is skipped at once.

@@ -4,8 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Component.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
 
 namespace furrow {
@@ -14,7 +12,8 @@ SceneLoadOperation::~SceneLoadOperation() {
     if (worker_.joinable()) worker_.join();
 }
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneManager::SceneManager(SceneHost& host, std::filesystem::path projectDir, const AssetCatalog& assets, bool headless)
+    : host_(host), projectDir_(std::move(projectDir)), assets_(assets), headless_(headless) {}
 
 SceneManager::~SceneManager() {
     for (auto& operation : async_) {
@@ -23,10 +22,10 @@ SceneManager::~SceneManager() {
 }
 
 bool SceneManager::ReadBuildList() {
-    std::filesystem::path file = engine_.Options().projectDir / "scenes" / "build.json";
+    std::filesystem::path file = projectDir_ / "scenes" / "build.json";
     std::ifstream in(file);
     if (!in) {
-        engine_.ReportFault("scenes/build.json: cannot be read");
+        host_.ReportFault("scenes/build.json: cannot be read");
         return false;
     }
     try {
@@ -35,13 +34,13 @@ bool SceneManager::ReadBuildList() {
         for (size_t i = 0; i < list.size(); ++i) {
             const auto& entry = list.at(i);
             BuildScene scene{entry.at("name").get<std::string>(), entry.at("index").get<int>(), {}};
-            scene.file = engine_.Options().projectDir / "scenes" / (scene.name + ".json");
+            scene.file = projectDir_ / "scenes" / (scene.name + ".json");
             scenes.push_back(std::move(scene));
         }
         build_ = std::move(scenes);
         return true;
     } catch (const nlohmann::json::exception& e) {
-        engine_.ReportFault(std::string("scenes/build.json: expected [{\"name\": NAME, \"index\": N}, ...]: ") + e.what());
+        host_.ReportFault(std::string("scenes/build.json: expected [{\"name\": NAME, \"index\": N}, ...]: ") + e.what());
         return false;
     }
 }
@@ -71,7 +70,7 @@ std::string SceneManager::UnknownScene(const std::string& what) const {
 bool SceneManager::LoadScene(std::string_view name) {
     const BuildScene* scene = FindInBuild(name);
     if (!scene) {
-        engine_.ReportFault(UnknownScene("scene \"" + std::string(name) + "\""));
+        host_.ReportFault(UnknownScene("scene \"" + std::string(name) + "\""));
         return false;
     }
     pending_ = *scene;
@@ -81,7 +80,7 @@ bool SceneManager::LoadScene(std::string_view name) {
 bool SceneManager::LoadScene(int index) {
     const BuildScene* scene = FindInBuild(index);
     if (!scene) {
-        engine_.ReportFault(UnknownScene("scene index " + std::to_string(index)));
+        host_.ReportFault(UnknownScene("scene index " + std::to_string(index)));
         return false;
     }
     pending_ = *scene;
@@ -91,15 +90,13 @@ bool SceneManager::LoadScene(int index) {
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     const BuildScene* scene = FindInBuild(name);
     if (!scene) {
-        engine_.ReportFault(UnknownScene("scene \"" + std::string(name) + "\""));
+        host_.ReportFault(UnknownScene("scene \"" + std::string(name) + "\""));
         return nullptr;
     }
     auto operation = std::make_shared<SceneLoadOperation>();
     operation->scene_ = *scene;
     SceneLoadOperation* raw = operation.get();
-    std::filesystem::path projectDir = engine_.Options().projectDir;
-    const AssetCatalog& assets = engine_.Assets();
-    operation->worker_ = std::thread([raw, projectDir, &assets] {
+    operation->worker_ = std::thread([raw, projectDir = projectDir_, &assets = assets_] {
         auto result = std::make_unique<SceneLoadResult>(ReadSceneFile(
             raw->scene_.file, projectDir, assets, [raw](float p) { raw->progress_.store(std::min(p, 0.89f)); }));
         raw->result_ = std::move(result);
@@ -114,7 +111,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int index) {
     const BuildScene* scene = FindInBuild(index);
     if (!scene) {
-        engine_.ReportFault(UnknownScene("scene index " + std::to_string(index)));
+        host_.ReportFault(UnknownScene("scene index " + std::to_string(index)));
         return nullptr;
     }
     return LoadSceneAsync(scene->name);
@@ -130,7 +127,7 @@ void SceneManager::CarryOutChanges() {
         auto operation = async_[i];
         // Headless runs must be reproducible to the frame: they wait for the
         // worker here, so a load always holds at 0.9 from the next frame on.
-        if (engine_.Options().headless && operation->worker_.joinable()) operation->worker_.join();
+        if (headless_ && operation->worker_.joinable()) operation->worker_.join();
         if (!operation->built_.load() || !operation->allowSceneActivation) {
             ++i;
             continue;
@@ -139,8 +136,8 @@ void SceneManager::CarryOutChanges() {
         async_.erase(async_.begin() + static_cast<long>(i));
         SceneLoadResult& result = *operation->result_;
         if (!result.scene) {
-            for (const auto& fault : result.faults) engine_.ReportFault(fault);
-            engine_.ReportFault("scene \"" + operation->scene_.name + "\" was not loaded; the current scene goes on");
+            for (const auto& fault : result.faults) host_.ReportFault(fault);
+            host_.ReportFault("scene \"" + operation->scene_.name + "\" was not loaded; the current scene goes on");
         } else {
             result.scene->name = operation->scene_.name;
             result.scene->buildIndex = operation->scene_.index;
@@ -152,10 +149,10 @@ void SceneManager::CarryOutChanges() {
 }
 
 bool SceneManager::LoadBuilt(const BuildScene& scene) {
-    SceneLoadResult result = ReadSceneFile(scene.file, engine_.Options().projectDir, engine_.Assets());
+    SceneLoadResult result = ReadSceneFile(scene.file, projectDir_, assets_);
     if (!result.scene) {
-        for (const auto& fault : result.faults) engine_.ReportFault(fault);
-        engine_.ReportFault("scene \"" + scene.name + "\" was not loaded; the current scene goes on");
+        for (const auto& fault : result.faults) host_.ReportFault(fault);
+        host_.ReportFault("scene \"" + scene.name + "\" was not loaded; the current scene goes on");
         return false;
     }
     result.scene->name = scene.name;
@@ -166,23 +163,14 @@ bool SceneManager::LoadBuilt(const BuildScene& scene) {
 
 void SceneManager::UnloadCurrent() {
     if (!current_) return;
-    for (EngineModule* module : engine_.moduleOrder_) module->SceneUnloading(*current_);
-    // The whole scene goes, so nothing needs parking: run the steps only.
-    for (size_t i = 0; i < current_->roots.size(); ++i) engine_.RunDestroySteps(*current_->roots[i]);
-    // Destruction that the steps above asked for is moot now.
-    std::erase_if(engine_.toDestroy_, [](SceneObject* o) { return o->IsDestroyed(); });
-    std::erase_if(engine_.pendingFirstRun_, [](Component* c) { return c->Object().IsDestroyed(); });
+    host_.TearDown(*current_);
     current_.reset();
 }
 
 void SceneManager::Activate(std::unique_ptr<Scene> scene) {
     UnloadCurrent();
     current_ = std::move(scene);
-    // Index loop: a created step may move roots to the survivors.
-    std::vector<SceneObject*> roots;
-    for (auto& root : current_->roots) roots.push_back(root.get());
-    for (SceneObject* root : roots) engine_.AttachTree(*root);
-    for (EngineModule* module : engine_.moduleOrder_) module->SceneLoaded(*current_);
+    host_.PutInPlace(*current_);
     sceneLoaded.Emit(*current_, "Single");
 }
 

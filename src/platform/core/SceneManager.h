@@ -13,8 +13,22 @@
 
 namespace furrow {
 
-class Engine;
+class AssetCatalog;
 struct SceneLoadResult;
+
+// What the scene manager asks of the engine that runs its scenes.
+class SceneHost {
+public:
+    virtual void ReportFault(const std::string& message) = 0;
+    // Runs the disabled and destroyed steps of every object of a scene that
+    // goes, and drops the work still queued for them.
+    virtual void TearDown(Scene& scene) = 0;
+    // Brings the objects of a scene that has just become current to life.
+    virtual void PutInPlace(Scene& scene) = 0;
+
+protected:
+    ~SceneHost() = default;
+};
 
 struct BuildScene {
     std::string name;
@@ -46,7 +60,10 @@ private:
 
 class SceneManager {
 public:
-    explicit SceneManager(Engine& engine);
+    // Scene files are read from projectDir/scenes and may name the assets of
+    // the catalog. Headless runs wait for background reads (see
+    // CarryOutChanges), so they are the same to the frame on every machine.
+    SceneManager(SceneHost& host, std::filesystem::path projectDir, const AssetCatalog& assets, bool headless);
     ~SceneManager();
 
     // Reads scenes/build.json: [{"name": ..., "index": ...}, ...].
@@ -79,7 +96,10 @@ private:
     std::string UnknownScene(const std::string& what) const;
     bool LoadBuilt(const BuildScene& scene);
 
-    Engine& engine_;
+    SceneHost& host_;
+    std::filesystem::path projectDir_;
+    const AssetCatalog& assets_;
+    bool headless_;
     std::vector<BuildScene> build_;
     std::unique_ptr<Scene> current_;
     std::optional<BuildScene> pending_;

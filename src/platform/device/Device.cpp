@@ -108,9 +108,8 @@ std::string WebAddressProblem(std::string_view address) {
     return {};
 }
 
-Device::Device(Engine& engine) : engine_(engine), headless_(engine.Options().headless) {
+Device::Device(Engine& engine, const BuildSettings& settings) : engine_(engine), headless_(engine.Options().headless) {
     if (headless_) {
-        const BuildSettings& settings = engine_.Module<BuildSettings>();
         memoryMegabytes_ = static_cast<int32_t>(settings.Number("/headlessDevice/systemMemoryMB", 4096));
         refreshRate_ = static_cast<int32_t>(settings.Number("/headlessDevice/screenRefreshRate", 60));
         mobile_ = settings.Flag("/headlessDevice/mobile", false);

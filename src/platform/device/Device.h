@@ -6,10 +6,10 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "platform/core/EngineModule.h"
 
 namespace furrow {
 
+class BuildSettings;
 class Engine;
 
 enum class NetworkReachability { NotReachable, CarrierData, LocalNetwork };
@@ -23,13 +23,13 @@ std::string WebAddressProblem(std::string_view address);
 // runs read the machine; headless runs use the values of the build
 // settings' "/headlessDevice" (or the defaults below), so a run is the same
 // on every machine. Every fact can be set, for tests.
-class Device final : public EngineModule {
+class Device final {
 public:
     static constexpr int32_t kNeverSleep = -1;
     static constexpr int32_t kSystemSleepSetting = -2;
 
-    explicit Device(Engine& engine);
-    ~Device() override;
+    Device(Engine& engine, const BuildSettings& settings);
+    ~Device();
 
     int32_t SystemMemoryMegabytes() const { return memoryMegabytes_; }
     void SetSystemMemoryMegabytes(int32_t megabytes) { memoryMegabytes_ = megabytes; }
@@ -59,7 +59,7 @@ public:
     bool OpenUrl(const std::string& address);
     void Quit();
 
-    void EndFrame() override;
+    void EndFrame();
 
 private:
     void ReapOpeners();

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "platform/core/EngineModule.h"
 #include "platform/core/Math.h"
 
 namespace furrow {
-
-class Engine;
 
 // The driving controls and the on-screen joystick as something holds them:
 // a scenario script ("drive", "joystick") until it changes them, and the
 // driving canvas's on-screen buttons frame by frame. Vehicles and joysticks
 // add what the keyboard says.
-class HeldControls final : public EngineModule {
+class HeldControls final {
 public:
-    explicit HeldControls(Engine&) {}
-
     // Each from -1 to 1: throttle forward (negative: brake, then reverse),
     // steering to the right, brake.
     struct Driving {

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/EngineModule.h"
 #include "platform/core/Math.h"
 
 namespace furrow {
@@ -33,7 +32,7 @@ struct Touch {
 // fault (once per name) and reads as not pressed. A key pressed and
 // released between two frames still reads as held for one frame.
 // Mouse buttons: 0 left, 1 right, 2 middle.
-class Input final : public EngineModule {
+class Input final {
 public:
     explicit Input(Engine& engine);
 
@@ -67,7 +66,7 @@ public:
     void SetScreenSize(Vector2 size) { screenSize_ = size; }
     void SetAcceleration(Vector3 acceleration) { acceleration_ = acceleration; }
 
-    void ReadInput() override;
+    void ReadInput();
 
 private:
     bool KnownKey(std::string_view key) const;

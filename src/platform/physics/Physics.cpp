@@ -321,7 +321,8 @@ void Physics::Simulate(float step) {
     unloading_ = false;
     SyncTransforms();
     ApplyMoveTargets();
-    bullet_->World().stepSimulation(step, 0, step);
+    // Every engine has a world; one with nothing in it costs nothing to step.
+    if (bullet_->World().getNumCollisionObjects() > 0) bullet_->World().stepSimulation(step, 0, step);
     WriteBack();
     FindTriggerPairs();
     FindContacts();

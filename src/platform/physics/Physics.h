@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/physics/ContactReport.h"
-#include "platform/core/EngineModule.h"
 #include "platform/core/Math.h"
 #include "platform/physics/StaticTriggerIndex.h"
 
@@ -21,6 +20,7 @@ class Collider;
 class Engine;
 class Rigidbody;
 class SceneObject;
+struct Scene;
 struct BodySlot;
 struct ColliderSlot;
 struct OverlapVolume;
@@ -51,13 +51,13 @@ struct RaycastHit {
 // the step, over a snapshot: they may switch colliders, deactivate objects
 // or change tags. Trigger volumes count overlaps deeper than
 // kTouchTolerance, so faces that only touch do not enter.
-class Physics final : public EngineModule {
+class Physics final {
 public:
     static constexpr float kTouchTolerance = 0.01f;
     static constexpr float kFar = 100000.0f;
 
     explicit Physics(Engine& engine);
-    ~Physics() override;
+    ~Physics();
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
@@ -92,9 +92,9 @@ public:
     void KeepAwake(Rigidbody& body, bool awake);
     btDiscreteDynamicsWorld& World();
 
-    void Simulate(float step) override;
-    void SceneUnloading(Scene& scene) override;
-    void SceneLoaded(Scene& scene) override;
+    void Simulate(float step);
+    void SceneUnloading(Scene& scene);
+    void SceneLoaded(Scene& scene);
 
 private:
     void Place(ColliderSlot& slot);

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/EngineModule.h"
 #include "platform/core/Math.h"
 
 namespace furrow {
@@ -30,7 +29,7 @@ struct Material {
 
 // The shared materials, by name, and the scene's sky. A renderer draws with
 // a shared material until it first writes to it; then it has its own copy.
-class MaterialLibrary final : public EngineModule {
+class MaterialLibrary final {
 public:
     explicit MaterialLibrary(Engine& engine);
 
@@ -41,7 +40,7 @@ public:
     // scripts as the engine's skyRotation.
     Material& Sky() { return Shared(kSkyMaterial); }
 
-    void EndFrame() override;
+    void EndFrame();
 
     static constexpr std::string_view kSkyMaterial = "Sky";
 

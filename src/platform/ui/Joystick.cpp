@@ -28,15 +28,14 @@ float Clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
 Vector2 Joystick::Value() const {
     Engine* engine = Object().GetEngine();
     if (!engine || !IsActiveAndEnabled()) return {};
-    if (const HeldControls* held = engine->FindModule<HeldControls>(); held && held->joystickHeld) {
-        return {Clamp1(held->joystick.x), Clamp1(held->joystick.y)};
+    if (const HeldControls& held = engine->Module<HeldControls>(); held.joystickHeld) {
+        return {Clamp1(held.joystick.x), Clamp1(held.joystick.y)};
     }
     Vector2 push = pointer_;
     if (!pressed_ && keyboardInput) {
-        if (const Input* input = engine->FindModule<Input>()) {
-            auto key = [input](const char* a, const char* b) { return input->GetKey(a) || input->GetKey(b) ? 1.0f : 0.0f; };
-            push = {key("d", "right") - key("a", "left"), key("w", "up") - key("s", "down")};
-        }
+        const Input& input = engine->Module<Input>();
+        auto key = [&input](const char* a, const char* b) { return input.GetKey(a) || input.GetKey(b) ? 1.0f : 0.0f; };
+        push = {key("d", "right") - key("a", "left"), key("w", "up") - key("s", "down")};
     }
     if (push.Length() < deadZone) return {};
     return {Clamp1(push.x), Clamp1(push.y)};

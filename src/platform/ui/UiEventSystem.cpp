@@ -4,7 +4,6 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerHandler.h"
 #include "platform/core/SceneObject.h"
@@ -40,11 +39,9 @@ bool UnderAnotherCanvas(const SceneObject& object) {
 
 }  // namespace
 
-UiEventSystem::UiEventSystem(Engine& engine) : engine_(engine) {
-    engine_.Module<Input>();  // created first, so the frame's input is read before this
-}
+UiEventSystem::UiEventSystem(const Input& input) : input_(input) {}
 
-Vector2 UiEventSystem::ScreenSize() const { return engine_.Module<Input>().ScreenSize(); }
+Vector2 UiEventSystem::ScreenSize() const { return input_.ScreenSize(); }
 
 void UiEventSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
@@ -69,10 +66,10 @@ SceneObject* UiEventSystem::HitTest(Vector2 position) const {
     return nullptr;
 }
 
-bool UiEventSystem::IsMouseOverUi() const { return IsPointerOverUi(engine_.Module<Input>().MousePosition()); }
+bool UiEventSystem::IsMouseOverUi() const { return IsPointerOverUi(input_.MousePosition()); }
 
 bool UiEventSystem::IsTouchOverUi(int fingerId) const {
-    for (const Touch& touch : engine_.Module<Input>().Touches()) {
+    for (const Touch& touch : input_.Touches()) {
         if (touch.fingerId == fingerId) return IsPointerOverUi(touch.position);
     }
     return false;
@@ -95,12 +92,11 @@ PointerHandler* UiEventSystem::Live(Component* handler) const {
 }
 
 void UiEventSystem::ReadInput() {
-    const Input& input = engine_.Module<Input>();
-    Vector2 mouse = input.MousePosition();
-    if (input.GetMouseButtonDown(0)) Down(-1, mouse);
-    if (input.GetMouseButton(0)) Move(-1, mouse);
-    if (input.GetMouseButtonUp(0)) Up(-1, mouse);
-    for (const Touch& touch : input.Touches()) {
+    Vector2 mouse = input_.MousePosition();
+    if (input_.GetMouseButtonDown(0)) Down(-1, mouse);
+    if (input_.GetMouseButton(0)) Move(-1, mouse);
+    if (input_.GetMouseButtonUp(0)) Up(-1, mouse);
+    for (const Touch& touch : input_.Touches()) {
         switch (touch.phase) {
             case TouchPhase::Began: Down(touch.fingerId, touch.position); break;
             case TouchPhase::Moved: Move(touch.fingerId, touch.position); break;

@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "platform/core/EngineModule.h"
 #include "platform/core/Math.h"
 
 namespace furrow {
 
 class Canvas;
 class Component;
-class Engine;
+class Input;
 class PointerHandler;
 class SceneObject;
+struct Scene;
 
 // The UI's side of the input: which UI object a point is over, and the
 // presses, drags, releases and clicks of the mouse (left button) and of
@@ -19,9 +19,10 @@ class SceneObject;
 // with a higher sort order are over lower ones; within a canvas a child is
 // over its parent and a later sibling over an earlier one. Only active,
 // enabled UI graphics that are raycast targets take pointers.
-class UiEventSystem final : public EngineModule {
+class UiEventSystem final {
 public:
-    explicit UiEventSystem(Engine& engine);
+    // Reads the pointers of `input`, whose frame's state must be read first.
+    explicit UiEventSystem(const Input& input);
 
     // The object of the topmost graphic at the point, or null.
     SceneObject* HitTest(Vector2 position) const;
@@ -36,8 +37,8 @@ public:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
 
-    void ReadInput() override;
-    void SceneUnloading(Scene& scene) override;
+    void ReadInput();
+    void SceneUnloading(Scene& scene);
 
 private:
     struct Press {
@@ -52,7 +53,7 @@ private:
     static Component* HandlerFor(SceneObject* object);
     PointerHandler* Live(Component* handler) const;
 
-    Engine& engine_;
+    const Input& input_;
     std::vector<Canvas*> canvases_;
     std::vector<Press> presses_;
 };

@@ -84,7 +84,7 @@ void DrivingCanvas::OnEnabled() {
 
 void DrivingCanvas::OnDisabled() {
     throttle_ = steer_ = 0;
-    if (HeldControls* held = GetEngine().FindModule<HeldControls>()) held->canvas = {};
+    GetEngine().Module<HeldControls>().canvas = {};
 }
 
 void DrivingCanvas::ReadWidgets() {
@@ -95,9 +95,8 @@ void DrivingCanvas::ReadWidgets() {
             steer_ = Pressed(rightButton) - Pressed(leftButton);
             break;
         case kTilt: {
-            const Input* input = GetEngine().FindModule<Input>();
             throttle_ = pedals;
-            steer_ = input ? std::clamp(input->Acceleration().x * tiltSensitivity, -1.0f, 1.0f) : 0.0f;
+            steer_ = std::clamp(GetEngine().Module<Input>().Acceleration().x * tiltSensitivity, -1.0f, 1.0f);
             break;
         }
         case kSteeringWheel:

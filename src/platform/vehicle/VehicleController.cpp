@@ -242,12 +242,11 @@ void VehicleController::ReadControls(bool kinematic) {
     float throttle = held.script.throttle + held.canvas.throttle;
     float steer = held.script.steer + held.canvas.steer;
     float brake = held.script.brake + held.canvas.brake;
-    if (const Input* input = GetEngine().FindModule<Input>()) {
-        auto key = [input](const char* a, const char* b) { return input->GetKey(a) || input->GetKey(b) ? 1.0f : 0.0f; };
-        throttle += key("w", "up") - key("s", "down");
-        steer += key("d", "right") - key("a", "left");
-        brake += input->GetKey("space") ? 1.0f : 0.0f;
-    }
+    const Input& input = GetEngine().Module<Input>();
+    auto key = [&input](const char* a, const char* b) { return input.GetKey(a) || input.GetKey(b) ? 1.0f : 0.0f; };
+    throttle += key("w", "up") - key("s", "down");
+    steer += key("d", "right") - key("a", "left");
+    brake += input.GetKey("space") ? 1.0f : 0.0f;
     throttle_ = std::clamp(throttle, -1.0f, 1.0f);
     steer_ = std::clamp(steer, -1.0f, 1.0f);
     brake_ = std::clamp(brake, 0.0f, 1.0f);
