@@ -33,8 +33,6 @@ EngineOptions StartPlay(const PlayOptions& options, bool headless) {
 }
 
 int RunHeadless(const PlayOptions& options) {
-    Engine engine(StartPlay(options, true));
-
     std::ofstream trace;
     if (options.trace) {
         trace.open(*options.trace);
@@ -43,17 +41,23 @@ int RunHeadless(const PlayOptions& options) {
             return 1;
         }
     }
-    auto stamp = [&engine](const std::string& line) {
-        return "[" + std::to_string(engine.GetTime().frameCount) + " " + std::to_string(engine.GetTime().time) + "s] " + line;
+    const Time* clock = nullptr;  // none while the engine is being made: frame 0
+    auto stamp = [&clock](const std::string& line) {
+        uint64_t frame = clock ? clock->frameCount : 0;
+        double time = clock ? clock->time : 0;
+        return "[" + std::to_string(frame) + " " + std::to_string(time) + "s] " + line;
     };
-    engine.logSink = [&](const std::string& line) {
+    EngineSinks sinks;
+    sinks.log = [&](const std::string& line) {
         std::cout << line << "\n";
         if (trace) trace << stamp(line) << "\n";
     };
-    engine.faultSink = [&](const std::string& message) {
+    sinks.fault = [&](const std::string& message) {
         std::cerr << "furrow: " << message << "\n";
         if (trace) trace << stamp("fault: " + message) << "\n";
     };
+    Engine engine(StartPlay(options, true), std::move(sinks));
+    clock = &engine.GetTime();
     Connection traceLoads = engine.Scenes().sceneLoaded.Connect([&](Scene& scene, const std::string& mode) {
         if (trace) trace << stamp("scene loaded: " + scene.name + " (" + mode + ")") << "\n";
     });

@@ -44,10 +44,10 @@ int RunWindowed(const PlayOptions& options) {
         return RunHeadless(options);
     }
 
-    Engine engine(StartPlay(options, false));
+    EngineSinks sinks{[](const std::string& line) { std::cout << line << "\n"; },
+                      [](const std::string& message) { std::cerr << "furrow: " << message << "\n"; }};
+    Engine engine(StartPlay(options, false), std::move(sinks));
     engine.SetClock(std::make_unique<WallClock>());
-    engine.logSink = [](const std::string& line) { std::cout << line << "\n"; };
-    engine.faultSink = [](const std::string& message) { std::cerr << "furrow: " << message << "\n"; };
     PrepareGame(engine);
     if (!engine.Scenes().ReadBuildList()) return 1;
     if (engine.Scenes().BuildList().empty() || !engine.Scenes().LoadScene(0)) return 1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "../platform/TempProject.h"
@@ -54,6 +56,20 @@ TEST(Cli, ExitStatusesAndMessages) {
             EXPECT_NE(outcome.output.find(c.output), std::string::npos) << c.arguments << "\n" << outcome.output;
         }
     }
+}
+
+// A store that cannot be read is found while the engine is being made,
+// before the first frame: the trace still records it.
+TEST(Cli, FaultsFoundWhileTheGameStartsReachTheTrace) {
+    TempProject saves;
+    saves.Write("store.db", "not a store at all");
+    std::string trace = (saves.Dir() / "run.trace").string();
+    Outcome outcome = RunFurrow("play --headless --seconds 0.1 --save-dir '" + saves.Dir().string() + "' --trace '" + trace + "'");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    std::ifstream file(trace);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[0 0.000000s] fault: "), std::string::npos) << text;
+    EXPECT_NE(text.find("store.db"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -61,8 +61,10 @@ size_t detail::NextServiceSlot() {
 
 PlatformRegistration::PlatformRegistration(PlatformFactory factory) { InstalledPlatform() = factory; }
 
-Engine::Engine(EngineOptions options)
-    : options_(std::move(options)),
+Engine::Engine(EngineOptions options, EngineSinks sinks)
+    : logSink(std::move(sinks.log)),
+      faultSink(std::move(sinks.fault)),
+      options_(std::move(options)),
       clock_(std::make_unique<VirtualClock>()),
       random_(options_.seed),
       routines_(time_),

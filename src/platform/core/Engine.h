@@ -44,6 +44,13 @@ struct EngineOptions {
     bool headless = true;
 };
 
+// Where log lines and faults go from the first moment, so that what the
+// engine finds while it is made (a broken store, bad settings) reaches them.
+struct EngineSinks {
+    std::function<void(const std::string&)> log;
+    std::function<void(const std::string&)> fault;
+};
+
 namespace detail {
 size_t NextServiceSlot();
 }
@@ -60,7 +67,7 @@ size_t ServiceSlot() {
 // runs the frame.
 class Engine : private SceneHost {
 public:
-    explicit Engine(EngineOptions options = {});
+    explicit Engine(EngineOptions options = {}, EngineSinks sinks = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
