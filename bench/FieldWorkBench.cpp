@@ -76,7 +76,7 @@ public:
         grid["rows"] = size.rows;
         Json& area = Named(level["children"], "Field");
         std::vector<float> origin = Named(level["children"], "Patches")["position"];
-        area["position"] = {origin[0] + (size.columns - 1) / 2.0f, 1.5f, origin[2] + (size.rows - 1) / 2.0f};
+        area["position"] = {origin[0] + static_cast<float>(size.columns - 1) / 2.0f, 1.5f, origin[2] + static_cast<float>(size.rows - 1) / 2.0f};
         area["components"][0]["size"] = {size.columns + 4, 3, size.rows + 4};
         std::ofstream(dir_ / "scenes" / "GamePlay.json") << scene.dump(1);
     }

@@ -114,7 +114,7 @@ std::vector<float> CubeVertices() {
 std::vector<uint8_t> CubeIndices() {
     std::vector<uint8_t> indices;
     for (uint8_t face = 0; face < 6; ++face) {
-        for (uint8_t corner : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint8_t>(face * 4 + corner));
+        for (int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint8_t>(face * 4 + corner));
     }
     return indices;
 }

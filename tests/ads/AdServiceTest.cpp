@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RewardedOutcomes,
                                            OutcomeCase{"FailAtOnce", RewardedOutcome::FailAtOnce, 1, 0, 1},
                                            OutcomeCase{"FailLater", RewardedOutcome::FailLater, 0, 0, 1},
                                            OutcomeCase{"NoAnswer", RewardedOutcome::NoAnswer, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(AdService, CallbacksWaitForTheEndOfTheFrame) {
     Engine engine;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/HouseAds.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rewarded,
                          ::testing::Values(RewardedCase{"WatchedToTheEnd", 5.0, false, true},
                                            RewardedCase{"ClosedAtOnce", 0, true, false},
                                            RewardedCase{"ClosedJustBeforeTheEnd", 4.99, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(HouseAds, ARewardedAdvertWhileAnotherShowsFailsAndAbandonedOnesGiveNothing) {
     HouseAds ads = Backend();

@@ -6,6 +6,7 @@
 #include "../platform/TempProject.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Reflection.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -111,7 +112,7 @@ TEST_P(Scripts, RunAsTheDesignSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenario, Scripts, ::testing::ValuesIn(kScripts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(ScenarioWords, SplitOnSpacesWithQuotesAndComments) {
     EXPECT_EQ(SplitScenarioLine(R"(call A/B "C D" "say \"hi\" \\ ok" # rest)"),

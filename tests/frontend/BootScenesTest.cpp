@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
 #include "progression/SavedKeys.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrontScene,
                          ::testing::Values(FrontCase{"Splash", "SplashScreenManager", 1, 1, 1},
                                            FrontCase{"Loading", "LoadScene", 1, 7, 0},
                                            FrontCase{"LoadingEnteredPaused", "LoadScene", 0, 7, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct DeviceCase {
     const char* name;
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TweaksDevice,
                                            DeviceCase{"OneMegabyteAbove", 3073, false, 75, 1},
                                            DeviceCase{"LowMemoryPhone", 2048, true, -1, 0},
                                            DeviceCase{"Phone", 8192, true, 75, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(Tweaks, ASecondCopyRemovesItselfAndEachLoadIsLoggedOnce) {
     Boot boot({{"First", kTweaks}, {"Again", kTweaks}});

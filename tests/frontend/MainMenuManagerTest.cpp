@@ -6,6 +6,7 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/device/Device.h"
 #include "progression/SavedKeys.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase{"EffectsSetToSilence", 1, 0, 0, 0, 0, 1},
                       SoundCase{"BothStored", 1, 0.25f, 1, 0.75f, 0.25f, 0.75f},
                       SoundCase{"FlagOutOfRangeLeavesTheScene", 2, 0.25f, 2, 0.75f, 0.4f, 0.4f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(MainMenuManager, SliderHandlersStoreFlagAndValueAndSetTheVolume) {
     MenuStage stage;
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuControl,
                          ::testing::Values(ControlCase{"Touch", 0, true, false}, ControlCase{"Wheel", 1, false, true},
                                            ControlCase{"TiltHasNoMark", 2, false, false},
                                            ControlCase{"UnknownLeavesTheScene", 7, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(MainMenuManager, ControlButtonsClickStoreAndMark) {
     MenuStage stage;
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"Script", &MainMenuManager::RateUS, "rateUs", "javascript:alert(1)", false},
         LinkCase{"ShellText", &MainMenuManager::MoreGames, "moreGames", "https://a.example/;rm -rf ~", false},
         LinkCase{"Missing", &MainMenuManager::NextGameLink, "other", "https://store.example/apps/a", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace furrow::testing

@@ -4,6 +4,7 @@
 #include "frontend/CountySelection.h"
 #include "platform/ui/InputField.h"
 #include "progression/SavedKeys.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -112,7 +113,7 @@ TEST_P(ProfileAge, IsStoredAsTypedOr16) {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileAge,
                          ::testing::Values(AgeCase{"Empty", "", "16"}, AgeCase{"Number", "7", "7"},
                                            AgeCase{"NotANumber", "seven", "seven"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(MainMenuManager, SavingTheProfileShowsTheMenuAndLeavesThePanelToTheScene) {
     ProfileStage stage;

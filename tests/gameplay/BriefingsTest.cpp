@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/UiGraphics.h"
 #include "progression/SavedKeys.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"CultivationFirst", 1, 3, 0, "Go towards the tractor and drive it by following arrows ASAP!"},
         StatementCase{"CultivationPastTheTable", 1, 0, 8, kDefault},
         StatementCase{"PullingContestHasNoBriefing", 2, 3, 7, kDefault}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Briefing, TheMiddleBannerFollowsThePanelAndOkClosesBoth) {
     BriefingStage stage;

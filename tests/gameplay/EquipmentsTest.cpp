@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PoseCase{"SprayTank", "1", "0", "0", "MachineDown", "MachineUp"},
                       PoseCase{"WaterTanker", "1", "0", "0", "", ""},
                       PoseCase{"Planner", "110111", "101010", "101010", "PlannerDown", "PlannerUp"}),
-    [](const auto& info) { return info.param.implement; });
+    [](const auto& test) { return test.param.implement; });
 
 TEST(ImplementLowering, TheWorkingSpeedIsAboveTwo) {
     struct Case {

@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"RemoveWheat", kFresh, kHidden, 1, 220, false},
         KindCase{"GrassCutter", {false, true, true, false, true}, {true, true, true, true, false}, 1, 500, false},
         KindCase{"Other", kFresh, kFresh, 0, 1, false}),
-    [](const auto& info) { return info.param.tag; });
+    [](const auto& test) { return test.param.tag; });
 
 TEST(FieldWork, TheThresholdPloughPatchFinishesTheFieldAndCompletesSixSecondsLater) {
     FieldWork stage;
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThresholdCase{"GrassWheat", 210, 220, kFresh, kFresh},
                       ThresholdCase{"GrassCutter", 480, 500, {false, true, true, false, true},
                                     {true, true, true, true, false}}),
-    [](const auto& info) { return info.param.tag; });
+    [](const auto& test) { return test.param.tag; });
 
 TEST(FieldWork, UncountedKindsNeverMoveTheCounterOrTheSlider) {
     FieldWork stage;

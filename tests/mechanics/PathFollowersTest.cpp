@@ -11,6 +11,7 @@
 #include "mechanics/MovePathScript.h"
 #include "platform/core/SceneFile.h"
 #include "platform/presentation/Animator.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -104,7 +105,7 @@ TEST_P(FollowerMoves, OneFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mechanics, FollowerMoves, ::testing::ValuesIn(kMoves),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(Follower, PassesAtMostOneWaypointAFrame) {
     // Three waypoints on one spot: the follower stands on all of them.
@@ -179,7 +180,7 @@ TEST_P(FollowerPauses, ForThePlayerOnlyAndGoesOnAtWalkingPace) {
 
 INSTANTIATE_TEST_SUITE_P(Mechanics, FollowerPauses,
                          ::testing::Values(PauseCase{"Player", true}, PauseCase{"Untagged", false}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         [](const auto& test) { return std::string(test.param.tag); });
 
 TEST(Route, WaypointsAreTheActiveSubtreeDepthFirst) {
     Stage s;
@@ -260,7 +261,7 @@ TEST_P(AmbientSceneFaults, NameTheObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mechanics, AmbientSceneFaults, ::testing::ValuesIn(kSceneFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(Route, AWellFormedRouteAndFollowerLoad) {
     TempProject project;

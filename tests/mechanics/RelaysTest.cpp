@@ -18,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/presentation/CutscenePlayer.h"
 #include "platform/ui/Button.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       s.Seconds(2.05);
                   },
                   {"-", "AfterTime"}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CustomEvents, DestroyedItSwitchesOffRunsItsLastListAndNothingLater) {
     RelayStage stage;
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Relays, CustomEventsTags,
                                            TagCase{"AnotherTagSetInTheScene", "Trolley", "Trolley", true},
                                            TagCase{"ThePlayerWhenAnotherIsAsked", "Trolley", "Player", false},
                                            TagCase{"Untagged", "Player", "Untagged", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // A cart with the given tag drives into a TriggerEvents volume, stays three
 // steps and drives out again: only the "Player" tag, exactly, runs the lists.

@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiRect.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -74,7 +75,7 @@ TEST_P(OrbitLimits, AfterOneFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mechanics, OrbitLimits, ::testing::ValuesIn(kLimits),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(OrbitCam, StartsFromTheRigsPoseAndPlacesItBehindAndAboveTheSubject) {
     OrbitStage s;
@@ -215,7 +216,7 @@ TEST(OrbitCam, APinchOfOnePixelGlidesTheDistanceToALimit) {
         float limit = spread < 0 ? 15.0f : 3.0f;  // fingers closing zoom out
         float keep = 1 - 2.0f / 60 * 0.1f;        // of the way left, each frame
         for (int frame = 1; frame <= 150; ++frame) {
-            s.In().SetTouch(1, {700 + spread * frame, 300});
+            s.In().SetTouch(1, {700 + spread * static_cast<float>(frame), 300});
             s.Frames(1);
             EXPECT_NEAR(s.rig->distance, limit + (5 - limit) * std::pow(keep, frame), 1e-3) << spread << " " << frame;
         }

@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiGraphics.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"FiveLettersAtDoubleSpeed", "Farms", 2, kFiveLetters, 0.6},
                       TypingCase{"Empty", "", 1, {""}, 0.1},
                       TypingCase{"LettersOfSeveralBytesComeWhole", "Grüß", 1, {"", "G", "Gr", "Grü", "Grüß"}, 0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(BriefingTyping, TypesWhatItHeldWhenItStartedAndOnlyOnce) {
     TypingStage stage("Farms");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsProbe.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                            p.SetParent(o);
                            o.GetTransform().SetPosition({10, 0, 0});
                        }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Colliders on a child move with it inside the body.
 TEST(Bodies, AChildColliderMovedWithinTheBodyMovesItsPart) {
@@ -241,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "CapsuleCollider on \"Cart\": direction must be 0 (x), 1 (y) or 2 (z), found 3"},
         FaultCase{"ZeroMass", [](SceneObject& o) { AddBody(o, false, true, 0); },
                   "Rigidbody on \"Cart\": mass must be above 0, found 0 (1 is used)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace furrow::testing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsProbe.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Started inside the crate, the sphere passes it and meets the ground.
         CastCase{"SphereFromInsideABodyPassesIt",
                  [](Physics& p) { return p.SphereCast({5, 0.5f, 0}, 0.3f, {0, -1, 0}, 2); }, "Ground", 0.2f, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CastHits, NameTheBodyOfTheColliderHit) {
     CastScene s;

@@ -11,6 +11,7 @@
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicle/VehicleCamera.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, JoystickPointer,
                                            StickCase{"FullDown", {200, 100}, {0, -1}},
                                            StickCase{"PastTheEdgeStaysFull", {500, 200}, {1, 0}},
                                            StickCase{"Diagonal", {300, 300}, {1, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(Joystick, KeysPushItOnADesktopAndAScriptHoldsIt) {
     ControlsWorld w;
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                      c.joystick->OnDrag(At({150, 250}));
                  },
                  0.5f, -0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The control switch changes the steering wheel to touch buttons and back;
 // tilt and joystick stay. Each press runs the hook.

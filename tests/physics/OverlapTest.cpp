@@ -7,6 +7,7 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Overlap.h"
 #include "platform/physics/StaticTriggerIndex.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"SphereInsideABox", Box({5, 5, 5}), {}, Sphere(0.5f), {1, 1, 1}, {}, true},
         OverlapCase{"CapsuleAlongXReachingIn", Sphere(0.5f), {}, Capsule(0.25f, 1, 0), {1.7f, 0, 0}, {}, true},
         OverlapCase{"CapsuleAlongYPassingBy", Sphere(0.5f), {}, Capsule(0.25f, 1, 1), {0.8f, 0, 0}, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct DepthResult : btDiscreteCollisionDetectorInterface::Result {
     float deepest = 0;

@@ -6,6 +6,7 @@
 #include "app/ScenarioRunner.h"
 #include "platform/presentation/Animator.h"
 #include "platform/input/HeldControls.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "physics.scn:1: Dog parameter Grounded: expected true, found false"},
         FailureCase{"ParamBoolNotAFlag", "expect-param Dog Grounded 1 0\n",
                     "physics.scn:1: expected true or false, found \"1\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace furrow::testing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsProbe.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   // Without its body the cart is static: static with static makes no pair.
                   [](GateAndCart& s) { s.cart->GetComponent<Rigidbody>()->SetEnabled(false); },
                   {"Gate.Leave(Cart)", "Cart.Leave(Gate)"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(TriggerEvents, SwitchedOffAndOnBetweenStepsLeavesAndEntersAgain) {
     GateAndCart s;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "PhysicsProbe.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"TwoStaticTriggers", Kind::StaticTrigger, Kind::StaticTrigger, false},
                       PairCase{"StaticTriggerWithStaticSolid", Kind::StaticTrigger, Kind::StaticSolid, false},
                       PairCase{"KinematicSolidOnStaticSolid", Kind::KinematicSolid, Kind::StaticSolid, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(TriggerPairs, ColliderOfTheSameBodyMakesNoPair) {
     Engine engine;

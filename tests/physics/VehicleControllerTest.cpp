@@ -4,6 +4,7 @@
 
 #include "TractorFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -28,7 +29,7 @@ TEST_P(TopSpeed, IsReachedAndHeldOnFlatGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, TopSpeed, ::testing::Values(5.0f, 40.0f),
-                         [](const auto& info) { return "Kmh" + std::to_string(static_cast<int>(info.param)); });
+                         [](const auto& test) { return "Kmh" + std::to_string(static_cast<int>(test.param)); });
 
 TEST(VehicleController, StandsStillWithoutThrottle) {
     TractorWorld w;
@@ -148,14 +149,14 @@ TEST_P(VehicleFaults, AreReportedOnceAndTheVehicleHoldsStill) {
 INSTANTIATE_TEST_SUITE_P(
     Vehicle, VehicleFaults,
     ::testing::Values(
-        VehicleFault{"ThreeWheels", [](SceneObject& t) { t.GetComponent<VehicleController>()->frontWheels.pop_back(); },
+        VehicleFault{"ThreeWheels", [](SceneObject& tractor) { tractor.GetComponent<VehicleController>()->frontWheels.pop_back(); },
                      "VehicleController on \"Tractor\": has 3 wheels; a vehicle needs at least four (frontWheels and "
                      "rearWheels)"},
-        VehicleFault{"AnEmptyWheel", [](SceneObject& t) { t.GetComponent<VehicleController>()->rearWheels[1] = nullptr; },
+        VehicleFault{"AnEmptyWheel", [](SceneObject& tractor) { tractor.GetComponent<VehicleController>()->rearWheels[1] = nullptr; },
                      "VehicleController on \"Tractor\": rearWheels[1] names no object"},
-        VehicleFault{"NoBody", [](SceneObject& t) { t.GetComponent<Rigidbody>()->SetEnabled(false); },
+        VehicleFault{"NoBody", [](SceneObject& tractor) { tractor.GetComponent<Rigidbody>()->SetEnabled(false); },
                      "VehicleController on \"Tractor\": needs a Rigidbody, switched on, on the same object"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace furrow::testing

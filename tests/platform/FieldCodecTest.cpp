@@ -7,6 +7,7 @@
 #include "platform/core/EventList.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/SceneObject.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -123,7 +124,7 @@ TEST_P(FieldKinds, ReadFromScenesAndScriptsAndWriteAsScriptsSpellThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codec, FieldKinds, ::testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct BadJson {
     const char* name;
@@ -172,7 +173,7 @@ TEST_P(FieldKindFaults, NameThePointerAndWhatWasExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codec, FieldKindFaults, ::testing::ValuesIn(kBadJson),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(FieldCodec, EventListsBindEachWellFormedCall) {
     World world;
@@ -220,7 +221,7 @@ TEST_P(ScriptWordFaults, SayWhatWasExpectedAndFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codec, ScriptWordFaults, ::testing::ValuesIn(kBadWords),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct Comparison {
     const char* name;
@@ -263,7 +264,7 @@ TEST_P(ScriptComparisons, CompareByValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codec, ScriptComparisons, ::testing::ValuesIn(kComparisons),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(FieldCodec, ScriptArgumentsTakeTheOperationsKind) {
     World world;

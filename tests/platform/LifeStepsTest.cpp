@@ -2,6 +2,7 @@
 
 #include "Recorder.h"
 #include "platform/core/Reflection.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -113,7 +114,7 @@ TEST_P(LifeSteps, RunInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, LifeSteps, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(LifeStepsAtLoad, ActiveObjectsAreCreatedAndEnabledBeforeTheFirstFrame) {
     Log log;  // outlives the engine, whose shutdown still records

@@ -5,6 +5,7 @@
 #include "platform/core/EventList.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneFile.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -199,7 +200,7 @@ TEST_P(SceneFileFaults, AreReportedWithFilePointerAndExpectation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, SceneFileFaults, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(SceneFile, EveryFaultIsReportedNotJustTheFirst) {
     TempProject project;

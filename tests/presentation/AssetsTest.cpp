@@ -2,23 +2,25 @@
 
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <vector>
 
 #include "../platform/TempProject.h"
 #include "platform/audio/AssetLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/audio/WavFile.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
 
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(v & 0xFF);
-    out.push_back(v >> 8);
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>(v >> 8));
 }
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
+    Put16(out, static_cast<uint16_t>(v & 0xFFFF));
+    Put16(out, static_cast<uint16_t>(v >> 16));
 }
 
 // A WAV file as a recorder writes it: RIFF header, format chunk, data chunk.
@@ -51,7 +53,7 @@ TEST(ReadWav, StereoSixteenBitIsMixedToMono) {
     TempProject project;
     // Two frames: (1000, 3000) and (-2000, -4000).
     std::vector<uint8_t> data;
-    for (int16_t s : {1000, 3000, -2000, -4000}) Put16(data, static_cast<uint16_t>(s));
+    for (int16_t s : std::initializer_list<int16_t>{1000, 3000, -2000, -4000}) Put16(data, static_cast<uint16_t>(s));
     auto file = WriteBytes(project, "assets/sounds/horn.wav", Wav(1, 2, 44100, 16, data));
     std::string error;
     std::optional<AudioClip> clip = ReadWav(file, "horn", &error);
@@ -91,12 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenWav{"SixChannels", Wav(1, 6, 44100, 16, {}), "6 channels (expected 1 or 2)"},
                       BrokenWav{"TwentyFourBits", Wav(1, 1, 44100, 24, {}), "24 bits a sample (expected 8 or 16)"},
                       BrokenWav{"NoRate", Wav(1, 1, 0, 16, {}), "a sample rate of 0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(LoadAssets, FilesJoinTheMadeSoundsAndABrokenOneIsReported) {
     TempProject project;
     std::vector<uint8_t> data;
-    for (int16_t s : {5, 6, 7}) Put16(data, static_cast<uint16_t>(s));
+    for (int16_t s : std::initializer_list<int16_t>{5, 6, 7}) Put16(data, static_cast<uint16_t>(s));
     WriteBytes(project, "assets/sounds/Click.wav", Wav(1, 1, 22050, 16, data));
     WriteBytes(project, "assets/sounds/broken.wav", {'n', 'o'});
     project.Write("assets/sounds/notes.txt", "not a sound");

@@ -166,7 +166,7 @@ TEST_P(SoundDevice, OpensWhenThereIsOneAndTheGameGoesOnWithout) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SoundDevice,
                          ::testing::Values(DeviceCase{"dummy", true}, DeviceCase{"no-such-driver", false}),
-                         [](const auto& info) { return std::string(info.param.opens ? "Dummy" : "Missing"); });
+                         [](const auto& test) { return std::string(test.param.opens ? "Dummy" : "Missing"); });
 
 }  // namespace
 }  // namespace furrow::testing

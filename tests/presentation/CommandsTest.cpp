@@ -10,6 +10,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiRect.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FileOutsideProject", "load-file ../secrets.json\n",
                     "ui.scn:2: expected a scene file inside the project, found \"../secrets.json\""},
         FailureCase{"DragOffCanvas", "drag Adverts 10 0\n", "ui.scn:2: cannot drag: \"Adverts\" is on no canvas"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A touch area that records what the UI event system hands it, and what it
 // reads of the touches during the frame.

@@ -10,6 +10,7 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/device/Device.h"
 #include "platform/core/Engine.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"NoHost", "https:///path", "no host"},
         AddressCase{"UserName", "https://user@furrow.example/", "user name"},
         AddressCase{"Empty", "", "empty"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Device, HeadlessFactsComeFromTheBuildSettings) {
     TempProject project;

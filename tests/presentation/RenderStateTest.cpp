@@ -4,6 +4,7 @@
 #include "platform/presentation/Material.h"
 #include "platform/presentation/ParticleSystem.h"
 #include "platform/presentation/Renderers.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Particles,
                                            ParticleCase{"OnceRunsOut", false, true, 51, false},
                                            ParticleCase{"LoopGoesOn", true, true, 200, true},
                                            ParticleCase{"NotOnAwake", true, false, 5, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(Particles, DeactivatingStopsAndActivatingPlaysOnAwakeAgain) {
     Stage stage;

@@ -11,6 +11,7 @@
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiRect.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonClick,
                                            ClickCase{"Inactive", false, true, true, false},
                                            ClickCase{"SwitchedOff", true, false, true, false},
                                            ClickCase{"Unavailable", true, true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(Button, RunsTheSceneListThenTheListenersInOrder) {
     Stage stage;
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SliderCase{"SameValue", 0, 1, false, 0.3f, 0.3f, 0.3f, 0},
                       SliderCase{"WholeNumbers", 0, 10, true, 0, 3.6f, 4, 1},
                       SliderCase{"NotANumber", 2, 10, false, 5, std::numeric_limits<float>::quiet_NaN(), 2, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Slider, ANarrowerRangePullsTheValueIn) {
     SceneObject object("Music");
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"StretchedAcross", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 30}, {1, 1, 1}, {{100, 410}, {900, 440}}},
         LayoutCase{"ScaledAboutItsPivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {}, {100, 40}, {0.5f, 0.5f, 1}, {{500, 250}, {550, 270}}},
         LayoutCase{"ScaledToNothing", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 40}, {0, 0, 1}, {{500, 250}, {500, 250}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Layout, AScaledParentScalesItsChildren) {
     SceneObject canvasObject("Canvas");

@@ -2,6 +2,7 @@
 
 #include "LevelMapStage.h"
 #include "progression/SavedKeys.h"
+#include "../CaseName.h"
 
 namespace furrow::testing {
 namespace {
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnlockCase{"RewardedAdvertOpensTheContest", 0, 0, 1, "+----", ".LLLL", "+-------", ".LLLLLLL", true},
         // An edited store: nothing is opened and nothing fails.
         UnlockCase{"NegativeCounters", -1, -3, 2, "-----", "LLLLL", "--------", "LLLLLLLL", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(LevelSelectionManager, GiveRewardOpensOneMoreCargoLevelUpToTheFifth) {
     struct Case {

@@ -18,7 +18,7 @@ void MixVoices(std::span<Voice> voices, std::span<float> out, int outputRate) {
         if (voice.done || !voice.clip || voice.clip->samples.empty() || voice.pitch <= 0) continue;
         const std::vector<int16_t>& samples = voice.clip->samples;
         const double count = static_cast<double>(samples.size());
-        const double step = voice.pitch * voice.clip->sampleRate / outputRate;
+        const double step = voice.pitch * static_cast<float>(voice.clip->sampleRate) / static_cast<float>(outputRate);
         const float gain = voice.volume / 32768.0f;
         for (float& sample : out) {
             if (voice.position >= count) {

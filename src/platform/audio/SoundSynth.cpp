@@ -17,7 +17,7 @@ struct Note {
     float beats;
 };
 
-float Frequency(int midi) { return 440.0f * std::exp2((midi - 69) / 12.0f); }
+float Frequency(int midi) { return 440.0f * std::exp2(static_cast<float>(midi - 69) / 12.0f); }
 
 // Adds a tone with a short fade in and out (no clicks at the edges).
 void AddTone(std::vector<float>& out, size_t start, size_t length, float frequency, float volume, float harmonics) {
@@ -25,8 +25,8 @@ void AddTone(std::vector<float>& out, size_t start, size_t length, float frequen
     for (size_t i = 0; i < length && start + i < out.size(); ++i) {
         float t = static_cast<float>(i) / kRate;
         float envelope = 1;
-        if (i < fade) envelope = static_cast<float>(i) / fade;
-        if (length - i < fade) envelope = static_cast<float>(length - i) / fade;
+        if (i < fade) envelope = static_cast<float>(i) / static_cast<float>(fade);
+        if (length - i < fade) envelope = static_cast<float>(length - i) / static_cast<float>(fade);
         float wave = std::sin(kTau * frequency * t) + harmonics * std::sin(2 * kTau * frequency * t);
         out[start + i] += volume * envelope * wave;
     }
@@ -59,7 +59,7 @@ AudioClip ToClip(std::string name, const std::vector<float>& mix) {
 
 AudioClip Tune(std::string name, float tempo, const std::vector<Note>& melody, const std::vector<Note>& bass) {
     float secondsPerBeat = 60.0f / tempo;
-    std::vector<float> mix(static_cast<size_t>(Beats(melody) * secondsPerBeat * kRate));
+    std::vector<float> mix(static_cast<size_t>(static_cast<float>(Beats(melody)) * secondsPerBeat * static_cast<float>(kRate)));
     AddLine(mix, melody, secondsPerBeat, 0.3f, 0.2f);
     AddLine(mix, bass, secondsPerBeat, 0.25f, 0.5f);
     return ToClip(std::move(name), mix);

@@ -27,7 +27,7 @@ public:
 
     // Uniform in [min, max].
     float Range(float min, float max) {
-        return min + (max - min) * static_cast<float>(engine_() / 4294967295.0);
+        return min + (max - min) * static_cast<float>(static_cast<double>(engine_()) / 4294967295.0);
     }
 
 private:

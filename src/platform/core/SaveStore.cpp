@@ -18,8 +18,8 @@ namespace {
 // bad (move it aside); otherwise the trouble is around the file (locked, no
 // permission, disk full) and the file is left exactly as it is.
 struct StoreError : std::runtime_error {
-    StoreError(bool unreadable, const std::string& message)
-        : std::runtime_error(message), unreadable(unreadable) {}
+    StoreError(bool contentsBad, const std::string& message)
+        : std::runtime_error(message), unreadable(contentsBad) {}
     bool unreadable;
 };
 

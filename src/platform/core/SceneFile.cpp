@@ -386,7 +386,7 @@ private:
                 auto cell = Instantiate(grid["prefab"], pointer + "/prefab", scope);
                 cell->SetName(cell->Name() + "_" + std::to_string(r) + "_" + std::to_string(c));
                 Vector3 at = cell->GetTransform().LocalPosition();
-                cell->GetTransform().SetLocalPosition(at + Vector3{c * spacing.x, 0, r * spacing.y});
+                cell->GetTransform().SetLocalPosition(at + Vector3{static_cast<float>(c) * spacing.x, 0, static_cast<float>(r) * spacing.y});
                 object.AddChild(std::move(cell));
                 if (faults.size() > faultsBefore) return;  // one broken prefab, not 100,000 reports
             }

@@ -303,7 +303,7 @@ void VehicleController::Drive(Rigidbody& body) {
     for (size_t i = 0; i < wheels_.size(); ++i) {
         int index = static_cast<int>(i);
         bool drives = fourWheelDrive || !wheels_[i].front;
-        vehicle_->applyEngineForce(drives && driven > 0 ? drive / driven : 0.0f, index);
+        vehicle_->applyEngineForce(drives && driven > 0 ? drive / static_cast<float>(driven) : 0.0f, index);
         // Bullet brakes with the most impulse a wheel may take in one step.
         vehicle_->setBrake(drive != 0 ? 0.0f : brake / static_cast<float>(wheels_.size()) * dt, index);
         vehicle_->setSteeringValue(wheels_[i].front ? steerAngle_ * kDegreesToRadians : 0.0f, index);
