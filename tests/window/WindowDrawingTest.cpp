@@ -4,6 +4,7 @@
 
 #include "app/WindowAds.h"
 #include "app/WindowInput.h"
+#include "app/WindowMeshes.h"
 #include "app/WindowRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
@@ -70,14 +71,16 @@ TEST(WindowDrawing, BoxesComeFromActiveMeshRenderers) {
     engine.Scenes().Activate(std::move(scene));
     painted.OwnMaterial().color = {0.2f, 0.4f, 0.6f, 1};
 
-    std::vector<BoxInstance> boxes;
-    CollectBoxes(engine, boxes);
+    MeshDraws draws;
+    CollectMeshes(engine, draws);
+    ASSERT_EQ(draws.Count(), 2u);
+    const std::vector<MeshInstance>& boxes = draws.casters[MeshShape{Primitive::Box, true}.Index()];
     ASSERT_EQ(boxes.size(), 2u);
     // Collider size times the object's scale (mirrored axes count as their size), about the collider's centre.
-    EXPECT_EQ(boxes[0].halfExtents, (Vector3{1, 1.5f, 2}));
+    EXPECT_EQ(boxes[0].size, (Vector3{2, 3, 4}));
     EXPECT_EQ(boxes[0].center, (Vector3{5, 1, 0}));
     EXPECT_EQ(boxes[0].color, ColorForName("Trailer"));
-    EXPECT_EQ(boxes[1].halfExtents, (Vector3{1, 2, 3}));
+    EXPECT_EQ(boxes[1].size, (Vector3{2, 4, 6}));
     EXPECT_EQ(boxes[1].color, (Color{0.2f, 0.4f, 0.6f, 1}));
 }
 
