@@ -126,6 +126,18 @@ void BM_CollectMeshes(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectMeshes)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+void BM_CollectPatches(benchmark::State& state) {
+    Engine engine;
+    engine.Scenes().Activate(PatchField(static_cast<int>(state.range(0))));
+    MeshDraws draws;
+    for (auto _ : state) {
+        CollectMeshes(engine, draws);
+        benchmark::DoNotOptimize(draws.groundCover.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CollectPatches)->Arg(120000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace furrow
 

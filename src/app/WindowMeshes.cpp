@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -34,10 +36,46 @@ Color HsvColor(float hue, float saturation, float value) {
 Vector3 Absolute(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 MeshShape ShapeOf(const MeshRenderer& renderer) {
+    if (renderer.mesh.empty()) return {Primitive::Box, renderer.smooth};
     // An unknown name is a scene fault reported at load; such a mesh draws as a box.
-    Primitive primitive = PrimitiveNamed(renderer.mesh).value_or(Primitive::Box);
-    return {primitive, renderer.smooth};
+    return {PrimitiveNamed(renderer.mesh).value_or(Primitive::Box), renderer.smooth};
 }
+
+bool Near(Vector3 a, Vector3 b) { return (a - b).Length() < 1e-3f; }
+
+// Adds a flat piece of ground cover, joined to the last one when it
+// continues it: same colour, turn and depth, edge to edge along its width.
+// A field's rows of alike patches become a few long strips.
+void AddCover(std::vector<MeshInstance>& list, const MeshInstance& next) {
+    if (!list.empty()) {
+        MeshInstance& last = list.back();
+        Vector3 across = last.rotation * Vector3::Right();
+        if (last.color == next.color && last.rotation == next.rotation && last.size.y == next.size.y &&
+            last.size.z == next.size.z && Near(last.center + across * ((last.size.x + next.size.x) * 0.5f), next.center)) {
+            last.center += across * (next.size.x * 0.5f);
+            last.size.x += next.size.x;
+            return;
+        }
+    }
+    list.push_back(next);
+}
+
+// The shared materials met in one walk, found by name once each.
+class MaterialCache {
+public:
+    const Material& Of(const MeshRenderer& renderer) {
+        if (renderer.HasOwnMaterial()) return renderer.CurrentMaterial();
+        for (const auto& [name, material] : seen_) {
+            if (name == renderer.material) return *material;
+        }
+        const Material& material = renderer.CurrentMaterial();
+        seen_.emplace_back(renderer.material, &material);
+        return material;
+    }
+
+private:
+    std::vector<std::pair<std::string_view, const Material*>> seen_;
+};
 
 }  // namespace
 
@@ -61,29 +99,72 @@ Color ColorForName(std::string_view name) {
     return HsvColor(hue, saturation, 0.85f);
 }
 
+namespace {
+
+// An object's world pose, as its transform derives it, carried down the tree
+// so each object costs one step instead of a walk up to its root.
+struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+
+    WorldPose Child(const Transform& local) const {
+        return {position + rotation * Vector3::Scale(scale, local.LocalPosition()), rotation * local.LocalRotation(),
+                Vector3::Scale(scale, local.LocalScale())};
+    }
+    Vector3 TransformPoint(Vector3 local) const { return position + rotation * Vector3::Scale(scale, local); }
+};
+
+void AddInstance(const MeshRenderer& renderer, const WorldPose& pose, MaterialCache& materials, MeshDraws& draws) {
+    const SceneObject& object = renderer.Object();
+    Vector3 scale = Absolute(pose.scale);
+    MeshInstance instance;
+    instance.rotation = pose.rotation;
+    const BoxCollider* collider = renderer.mesh.empty() ? object.GetComponent<BoxCollider>() : nullptr;
+    if (collider) {
+        instance.center = pose.TransformPoint(collider->Center());
+        instance.size = Vector3::Scale(Absolute(collider->Size()), scale);
+    } else {
+        instance.center = pose.position;
+        instance.size = scale;
+    }
+    Color own = materials.Of(renderer).color;
+    instance.color = own == kWhite ? ColorForName(object.Name()) : own;
+    MeshShape shape = ShapeOf(renderer);
+    bool cover = instance.size.y < kGroundCoverHeight && instance.center.y < kGroundCoverHeight * 3;
+    if (cover && shape.primitive == Primitive::Box) {
+        // Only the top of a slab on the ground is ever seen: draw that face alone.
+        instance.center += instance.rotation * Vector3{0, instance.size.y * 0.5f, 0};
+        shape.primitive = Primitive::Plane;
+    }
+    if (cover) {
+        AddCover(draws.groundCover[shape.Index()], instance);
+    } else {
+        draws.casters[shape.Index()].push_back(instance);
+    }
+}
+
+void CollectTree(const SceneObject& object, const WorldPose& pose, MaterialCache& materials, MeshDraws& draws) {
+    if (!object.ActiveInScene()) return;  // nor anything below it
+    for (const auto& component : object.Components()) {
+        if (!component->IsActiveAndEnabled()) continue;
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) AddInstance(*renderer, pose, materials, draws);
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        const SceneObject& child = object.Child(i);
+        CollectTree(child, pose.Child(child.GetTransform()), materials, draws);
+    }
+}
+
+}  // namespace
+
 void CollectMeshes(Engine& engine, MeshDraws& draws) {
     draws.Clear();
-    std::vector<MeshRenderer*> renderers;
-    for (SceneObject* root : engine.LoadedRoots()) root->GetComponentsInChildren(renderers);
-    for (MeshRenderer* renderer : renderers) {
-        if (!renderer->IsActiveAndEnabled()) continue;
-        const SceneObject& object = renderer->Object();
-        const Transform& transform = object.GetTransform();
-        Vector3 scale = Absolute(transform.LossyScale());
-        MeshInstance instance;
-        instance.rotation = transform.Rotation();
-        const BoxCollider* collider = renderer->mesh.empty() ? object.GetComponent<BoxCollider>() : nullptr;
-        if (collider) {
-            instance.center = transform.TransformPoint(collider->Center());
-            instance.size = Vector3::Scale(Absolute(collider->Size()), scale);
-        } else {
-            instance.center = transform.Position();
-            instance.size = scale;
-        }
-        Color own = renderer->CurrentMaterial().color;
-        instance.color = own == kWhite ? ColorForName(object.Name()) : own;
-        bool cover = instance.size.y < kGroundCoverHeight && instance.center.y < kGroundCoverHeight * 3;
-        (cover ? draws.groundCover : draws.casters)[ShapeOf(*renderer).Index()].push_back(instance);
+    MaterialCache materials;
+    for (SceneObject* root : engine.LoadedRoots()) {
+        const Transform& transform = root->GetTransform();
+        CollectTree(*root, {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()}, materials,
+                    draws);
     }
 }
 

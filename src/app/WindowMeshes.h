@@ -32,7 +32,8 @@ constexpr int kShapeCount = 7 * 2;
 
 // What one frame draws, by shape. Flat things on the ground (patches,
 // markings) are kept apart: they cast no shadow worth the cost of drawing
-// them into the sun's view again.
+// them into the sun's view again, and a flat box among them is drawn as its
+// top face alone.
 struct MeshDraws {
     std::array<std::vector<MeshInstance>, kShapeCount> casters, groundCover;
 

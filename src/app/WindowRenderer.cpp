@@ -182,23 +182,7 @@ void WindowRenderer::Draw(Engine& engine, Vector2 drawableSize) {
     glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-
-    // The sky behind everything, without touching depth.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(skyProgram_);
-    float tanY = std::tan(camera->fieldOfView * kDegreesToRadians * 0.5f);
-    SetVector(skyProgram_, "forward", forward);
-    SetVector(skyProgram_, "right", turn * Vector3::Right() * (tanY * aspect));
-    SetVector(skyProgram_, "up", turn * Vector3::Up() * tanY);
-    SetColor(skyProgram_, "zenith", zenith);
-    SetColor(skyProgram_, "horizon", horizon);
-    SetVector(skyProgram_, "toSun", toSun);
-    glUniform1f(glGetUniformLocation(skyProgram_, "turn"), skyRotation * kDegreesToRadians);
-    glBindVertexArray(skyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // The ground pushed back a little, so what rests on it wins.
@@ -220,6 +204,25 @@ void WindowRenderer::Draw(Engine& engine, Vector2 drawableSize) {
     SetMatrix(meshProgram_, "viewProjection", viewProjection);
     SetLighting(meshProgram_, toSun, horizon, eye, sunViewProjection);
     meshes_.Draw(true, true);
+
+    // The sky last, at the far plane, so only what nothing covers is shaded.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram_);
+    float tanY = std::tan(camera->fieldOfView * kDegreesToRadians * 0.5f);
+    SetVector(skyProgram_, "forward", forward);
+    SetVector(skyProgram_, "right", turn * Vector3::Right() * (tanY * aspect));
+    SetVector(skyProgram_, "up", turn * Vector3::Up() * tanY);
+    SetColor(skyProgram_, "zenith", zenith);
+    SetColor(skyProgram_, "horizon", horizon);
+    SetVector(skyProgram_, "toSun", toSun);
+    glUniform1f(glGetUniformLocation(skyProgram_, "turn"), skyRotation * kDegreesToRadians);
+    glBindVertexArray(skyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+
+    glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 }

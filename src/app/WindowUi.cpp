@@ -63,19 +63,22 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
     }
 }
 
-bool UnderAnotherCanvas(const SceneObject& object) {
-    for (const SceneObject* p = object.Parent(); p; p = p->Parent()) {
-        if (p->GetComponent<Canvas>()) return true;
+// The outermost active canvases: a canvas inside another is drawn as part of
+// it, and nothing under an inactive object is shown.
+void FindCanvases(SceneObject& object, std::vector<Canvas*>& canvases) {
+    if (!object.ActiveInScene()) return;
+    if (auto* canvas = object.GetComponent<Canvas>()) {
+        if (canvas->IsActiveAndEnabled()) canvases.push_back(canvas);
+        return;
     }
-    return false;
+    for (size_t i = 0; i < object.ChildCount(); ++i) FindCanvases(object.Child(i), canvases);
 }
 
 }  // namespace
 
 void AddCanvases(Engine& engine, WindowQuads& quads) {
     std::vector<Canvas*> canvases;
-    for (SceneObject* root : engine.LoadedRoots()) root->GetComponentsInChildren(canvases);
-    std::erase_if(canvases, [](Canvas* c) { return !c->IsActiveAndEnabled() || UnderAnotherCanvas(c->Object()); });
+    for (SceneObject* root : engine.LoadedRoots()) FindCanvases(*root, canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const Input& input = engine.Module<Input>();
