@@ -157,6 +157,29 @@ void main() {
 }
 )";
 
+// Shapes sample a white texel; text samples its glyph's coverage.
+constexpr const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 pixel;
+layout(location = 1) in vec2 atlasPosition;
+layout(location = 2) in vec4 color;
+uniform vec2 screenSize;
+out vec4 tint;
+out vec2 uv;
+void main() {
+    tint = color;
+    uv = atlasPosition;
+    gl_Position = vec4(pixel / screenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFragment = R"(
+uniform sampler2D atlas;
+in vec4 tint;
+in vec2 uv;
+out vec4 fragment;
+void main() { fragment = vec4(tint.rgb, tint.a * texture(atlas, uv).r); }
+)";
+
 ShaderProgramSource Program(ShaderDialect dialect, const char* name, std::string vertex, std::string fragment) {
     return {name, Head(dialect) + vertex, Head(dialect) + fragment};
 }
@@ -177,8 +200,10 @@ ShaderProgramSource GroundShaders(ShaderDialect d) {
 
 ShaderProgramSource SkyShaders(ShaderDialect d) { return Program(d, "sky", kSkyVertex, kSkyFragment); }
 
+ShaderProgramSource OverlayShaders(ShaderDialect d) { return Program(d, "overlay", kOverlayVertex, kOverlayFragment); }
+
 std::vector<ShaderProgramSource> AllShaders(ShaderDialect d) {
-    return {MeshShaders(d), ShadowShaders(d), GroundShaders(d), SkyShaders(d)};
+    return {MeshShaders(d), ShadowShaders(d), GroundShaders(d), SkyShaders(d), OverlayShaders(d)};
 }
 
 }  // namespace furrow

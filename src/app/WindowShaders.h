@@ -18,6 +18,8 @@ ShaderProgramSource MeshShaders(ShaderDialect dialect);
 ShaderProgramSource ShadowShaders(ShaderDialect dialect);
 ShaderProgramSource GroundShaders(ShaderDialect dialect);
 ShaderProgramSource SkyShaders(ShaderDialect dialect);
+// Flat shapes and text over the scene, in screen pixels.
+ShaderProgramSource OverlayShaders(ShaderDialect dialect);
 std::vector<ShaderProgramSource> AllShaders(ShaderDialect dialect);
 
 }  // namespace furrow
