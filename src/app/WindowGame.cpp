@@ -41,7 +41,7 @@ bool WindowGame::Frame() {
 void WindowGame::Draw() {
     Vector2 size = window_.DrawableSize();
     renderer_.Draw(engine_, size);
-    AddCanvases(engine_, quads_);
+    AddCanvases(engine_, renderer_.Drawn().canvases, quads_);
     AddAdverts(engine_.Module<AdService>(), size, engine_.Module<Input>().MousePosition(), quads_);
     quads_.Flush(size);
 }

@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/presentation/Material.h"
 #include "platform/presentation/Renderers.h"
+#include "platform/ui/Canvas.h"
 
 namespace furrow {
 
@@ -82,6 +83,7 @@ private:
 void MeshDraws::Clear() {
     for (auto& list : casters) list.clear();
     for (auto& list : groundCover) list.clear();
+    canvases.clear();
 }
 
 size_t MeshDraws::Count() const {
@@ -144,15 +146,23 @@ void AddInstance(const MeshRenderer& renderer, const WorldPose& pose, MaterialCa
     }
 }
 
-void CollectTree(const SceneObject& object, const WorldPose& pose, MaterialCache& materials, MeshDraws& draws) {
+void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas, MaterialCache& materials,
+                 MeshDraws& draws) {
     if (!object.ActiveInScene()) return;  // nor anything below it
     for (const auto& component : object.Components()) {
+        if (auto* canvas = dynamic_cast<Canvas*>(component.get())) {
+            // A switched-off canvas hides the canvases inside it too.
+            if (!inCanvas && canvas->IsActiveAndEnabled()) draws.canvases.push_back(canvas);
+            inCanvas = true;
+        }
         if (!component->IsActiveAndEnabled()) continue;
-        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) AddInstance(*renderer, pose, materials, draws);
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
+            AddInstance(*renderer, pose, materials, draws);
+        }
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         const SceneObject& child = object.Child(i);
-        CollectTree(child, pose.Child(child.GetTransform()), materials, draws);
+        CollectTree(child, pose.Child(child.GetTransform()), inCanvas, materials, draws);
     }
 }
 
@@ -163,8 +173,8 @@ void CollectMeshes(Engine& engine, MeshDraws& draws) {
     MaterialCache materials;
     for (SceneObject* root : engine.LoadedRoots()) {
         const Transform& transform = root->GetTransform();
-        CollectTree(*root, {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()}, materials,
-                    draws);
+        CollectTree(*root, {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()}, false,
+                    materials, draws);
     }
 }
 

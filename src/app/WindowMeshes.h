@@ -11,6 +11,7 @@
 
 namespace furrow {
 
+class Canvas;
 class Engine;
 
 // One drawn copy of a shape: its world centre, size, turn and colour.
@@ -36,6 +37,9 @@ constexpr int kShapeCount = 7 * 2;
 // top face alone.
 struct MeshDraws {
     std::array<std::vector<MeshInstance>, kShapeCount> casters, groundCover;
+    // The outermost active canvases, met on the same walk: a canvas inside
+    // another is drawn as part of it.
+    std::vector<Canvas*> canvases;
 
     void Clear();
     size_t Count() const;
@@ -46,7 +50,8 @@ struct MeshDraws {
 Color ColorForName(std::string_view name);
 // Every active mesh renderer's instance: a named primitive the size of its
 // object's scale, or a box sized by its box collider, else by its scale;
-// coloured by its material, else by its object's name.
+// coloured by its material, else by its object's name. One walk of the
+// loaded scenes, which also finds the canvases.
 void CollectMeshes(Engine& engine, MeshDraws& draws);
 
 // The shapes' triangles and the buffer of a frame's instances, drawn a

@@ -151,6 +151,7 @@ void WindowRenderer::DrawShadows(const Matrix4& sunViewProjection) {
 }
 
 void WindowRenderer::Draw(Engine& engine, Vector2 drawableSize) {
+    CollectMeshes(engine, draws_);
     Color sky = kDefaultSky;
     if (const Material* material = engine.Module<MaterialLibrary>().Find(MaterialLibrary::kSkyMaterial)) {
         if (material->color != kWhite) sky = material->color;
@@ -176,7 +177,6 @@ void WindowRenderer::Draw(Engine& engine, Vector2 drawableSize) {
     Matrix4 sunViewProjection = OrthographicMatrix(kShadowReach, kShadowReach, 1, kSunDistance * 2) *
                                 ViewMatrix(focus + toSun * kSunDistance, Quaternion::LookRotation(-toSun));
 
-    CollectMeshes(engine, draws_);
     meshes_.Upload(draws_);
     DrawShadows(sunViewProjection);
     glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));

@@ -29,6 +29,8 @@ public:
     WindowRenderer& operator=(const WindowRenderer&) = delete;
 
     void Draw(Engine& engine, Vector2 drawableSize);
+    // What the last Draw found to draw, canvases included.
+    const MeshDraws& Drawn() const { return draws_; }
 
 private:
     void DrawShadows(const Matrix4& sunViewProjection);

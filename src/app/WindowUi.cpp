@@ -63,22 +63,9 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
     }
 }
 
-// The outermost active canvases: a canvas inside another is drawn as part of
-// it, and nothing under an inactive object is shown.
-void FindCanvases(SceneObject& object, std::vector<Canvas*>& canvases) {
-    if (!object.ActiveInScene()) return;
-    if (auto* canvas = object.GetComponent<Canvas>()) {
-        if (canvas->IsActiveAndEnabled()) canvases.push_back(canvas);
-        return;
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i) FindCanvases(object.Child(i), canvases);
-}
-
 }  // namespace
 
-void AddCanvases(Engine& engine, WindowQuads& quads) {
-    std::vector<Canvas*> canvases;
-    for (SceneObject* root : engine.LoadedRoots()) FindCanvases(*root, canvases);
+void AddCanvases(Engine& engine, std::vector<Canvas*> canvases, WindowQuads& quads) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const Input& input = engine.Module<Input>();
