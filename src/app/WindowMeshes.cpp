@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/presentation/Camera.h"
 #include "platform/presentation/Material.h"
 #include "platform/presentation/Renderers.h"
 #include "platform/ui/Canvas.h"
@@ -84,6 +85,7 @@ void MeshDraws::Clear() {
     for (auto& list : casters) list.clear();
     for (auto& list : groundCover) list.clear();
     canvases.clear();
+    camera = nullptr;
 }
 
 size_t MeshDraws::Count() const {
@@ -158,6 +160,9 @@ void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas
         if (!component->IsActiveAndEnabled()) continue;
         if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
             AddInstance(*renderer, pose, materials, draws);
+        } else if (auto* camera = dynamic_cast<Camera*>(component.get())) {
+            // The deepest camera wins; of equals, the first met.
+            if (!draws.camera || camera->depth > draws.camera->depth) draws.camera = camera;
         }
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {

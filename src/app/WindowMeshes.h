@@ -11,6 +11,7 @@
 
 namespace furrow {
 
+class Camera;
 class Canvas;
 class Engine;
 
@@ -40,6 +41,8 @@ struct MeshDraws {
     // The outermost active canvases, met on the same walk: a canvas inside
     // another is drawn as part of it.
     std::vector<Canvas*> canvases;
+    // The camera the scene is seen through, chosen as Camera::Main chooses.
+    Camera* camera = nullptr;
 
     void Clear();
     size_t Count() const;
@@ -51,7 +54,7 @@ Color ColorForName(std::string_view name);
 // Every active mesh renderer's instance: a named primitive the size of its
 // object's scale, or a box sized by its box collider, else by its scale;
 // coloured by its material, else by its object's name. One walk of the
-// loaded scenes, which also finds the canvases.
+// loaded scenes, which also finds the canvases and the main camera.
 void CollectMeshes(Engine& engine, MeshDraws& draws);
 
 // The shapes' triangles and the buffer of a frame's instances, drawn a

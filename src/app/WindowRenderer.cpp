@@ -160,7 +160,7 @@ void WindowRenderer::Draw(Engine& engine, Vector2 drawableSize) {
     glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
     glClearColor(horizon.r, horizon.g, horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Camera* camera = Camera::Main(engine);
+    Camera* camera = draws_.camera;
     if (!camera || drawableSize.x <= 0 || drawableSize.y <= 0) return;
 
     float skyRotation = engine.Settings().skyRotation;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/WindowAds.h"
 #include "app/WindowInput.h"
 #include "app/WindowMeshes.h"
 #include "app/WindowRenderer.h"
 #include "platform/physics/Collider.h"
+#include "platform/presentation/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/presentation/Renderers.h"
 #include "platform/core/SceneObject.h"
@@ -82,6 +86,70 @@ TEST(WindowDrawing, BoxesComeFromActiveMeshRenderers) {
     EXPECT_EQ(boxes[0].color, ColorForName("Trailer"));
     EXPECT_EQ(boxes[1].size, (Vector3{2, 4, 6}));
     EXPECT_EQ(boxes[1].color, (Color{0.2f, 0.4f, 0.6f, 1}));
+}
+
+TEST(WindowDrawing, TheSceneIsSeenThroughTheMainCamera) {
+    // Depths of the cameras in scene order, which are switched on, and which the game calls the main one.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<float, bool>> cameras;
+        int main;  // -1: none
+    };
+    const Case cases[] = {
+        {"none", {}, -1},
+        {"the deepest", {{0, true}, {2, true}, {1, true}}, 1},
+        {"the first of equals", {{1, true}, {1, true}}, 0},
+        {"a switched-off camera never", {{5, false}, {0, true}}, 1},
+        {"all switched off", {{0, false}}, -1},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        auto scene = std::make_unique<Scene>();
+        std::vector<Camera*> cameras;
+        for (size_t i = 0; i < c.cameras.size(); ++i) {
+            // Nested a level down, as the game's cameras sit under their rigs.
+            auto rig = std::make_unique<SceneObject>("Rig " + std::to_string(i));
+            Camera& camera = rig->CreateChild("Camera").AddComponent<Camera>();
+            camera.depth = c.cameras[i].first;
+            camera.SetEnabled(c.cameras[i].second);
+            cameras.push_back(&camera);
+            scene->roots.push_back(std::move(rig));
+        }
+        engine.Scenes().Activate(std::move(scene));
+        MeshDraws draws;
+        CollectMeshes(engine, draws);
+        EXPECT_EQ(draws.camera, c.main < 0 ? nullptr : cameras[c.main]) << c.what;
+        EXPECT_EQ(draws.camera, Camera::Main(engine)) << c.what;
+    }
+}
+
+TEST(WindowDrawing, OnlyOutermostShownCanvasesAreDrawn) {
+    // A root canvas holding a nested one, under a holder object.
+    struct Case {
+        const char* what;
+        bool holderActive, outerEnabled;
+        bool outerDrawn;
+    };
+    const Case cases[] = {
+        {"shown: the outer one alone, the inner drawn as part of it", true, true, true},
+        {"switched off: neither", true, false, false},
+        {"under an inactive object: neither", false, true, false},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        auto scene = std::make_unique<Scene>();
+        auto holder = std::make_unique<SceneObject>("Holder");
+        holder->SetActive(c.holderActive);
+        SceneObject& outer = holder->CreateChild("Hud");
+        Canvas& canvas = outer.AddComponent<Canvas>();
+        canvas.SetEnabled(c.outerEnabled);
+        outer.CreateChild("Panel").AddComponent<Canvas>();
+        scene->roots.push_back(std::move(holder));
+        engine.Scenes().Activate(std::move(scene));
+        MeshDraws draws;
+        CollectMeshes(engine, draws);
+        EXPECT_EQ(draws.canvases, c.outerDrawn ? std::vector<Canvas*>{&canvas} : std::vector<Canvas*>{}) << c.what;
+    }
 }
 
 TEST(WindowDrawing, NameColoursAreStableAndTellNamesApart) {
