@@ -14,7 +14,7 @@ namespace {
 constexpr Color kDefaultSky{0.55f, 0.74f, 0.92f, 1};
 constexpr Color kWhite{};
 constexpr float kGroundHalfSize = 5000;
-constexpr GLsizei kShadowMapSize = 2048;
+constexpr GLsizei kShadowMapSize = 1024;
 // The sun's view covers this far around the point the camera looks at.
 constexpr float kShadowReach = 45;
 constexpr float kSunDistance = 150;
