@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/HeldControls.h"
 #include "platform/presentation/Camera.h"
+#include "platform/presentation/Material.h"
 
 namespace furrow::testing {
 namespace {
@@ -112,6 +113,28 @@ TEST_F(WindowTractorTest, TheTractorCastsAShadowOnTheGround) {
     Rgb sunny = At(picture, OnScreen({2.4f, 0, 0.4f}));
     EXPECT_LT(shaded.Brightness() * 10, sunny.Brightness() * 8) << "shaded " << shaded.Brightness() << ", sunny "
                                                                   << sunny.Brightness();
+}
+
+TEST_F(WindowTractorTest, TheSkyTurnsWithItsRotation) {
+    LookFrom({0, 2, 0}, {-25, 30, 0});
+    auto skyPixelsChanged = [&](float rotation) {
+        std::vector<unsigned char> before = Picture();
+        engine_.Module<MaterialLibrary>().Sky().SetFloat("_Rotation", rotation);
+        engine_.RunFrame();
+        EXPECT_EQ(engine_.Settings().skyRotation, rotation);
+        std::vector<unsigned char> after = Picture();
+        int changed = 0;
+        for (int y = kHeight / 2; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                Vector2 at{static_cast<float>(x), static_cast<float>(y)};
+                changed += std::abs(At(before, at).Brightness() - At(after, at).Brightness()) > 12;
+            }
+        }
+        return static_cast<float>(changed) / (kWidth * kHeight / 2);
+    };
+    // The clouds drift past as the sky turns; the sky's colours stay.
+    EXPECT_GT(skyPixelsChanged(120), 0.1f);
+    EXPECT_EQ(skyPixelsChanged(120), 0);
 }
 
 TEST_F(WindowTractorTest, WheelsTurnWhileItDrives) {
