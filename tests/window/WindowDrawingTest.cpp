@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/WindowRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/presentation/Camera.h"
+#include "platform/presentation/Material.h"
 #include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/presentation/Renderers.h"
@@ -149,6 +151,48 @@ TEST(WindowDrawing, OnlyOutermostShownCanvasesAreDrawn) {
         MeshDraws draws;
         CollectMeshes(engine, draws);
         EXPECT_EQ(draws.canvases, c.outerDrawn ? std::vector<Canvas*>{&canvas} : std::vector<Canvas*>{}) << c.what;
+    }
+}
+
+TEST(WindowDrawing, AlikePatchesInARowAreDrawnAsOneStrip) {
+    // A row of five thin patches; the patches at the listed columns worked.
+    struct Case {
+        const char* what;
+        std::vector<int> worked;
+        std::vector<std::pair<float, float>> strips;  // centre x and width, in order
+    };
+    const Case cases[] = {
+        {"none worked: one strip", {}, {{2, 5}}},
+        {"the middle one: three", {2}, {{0.5f, 2}, {2, 1}, {3.5f, 2}}},
+        {"the first two: two", {0, 1}, {{0.5f, 2}, {3, 3}}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        auto scene = std::make_unique<Scene>();
+        auto row = std::make_unique<SceneObject>("Patches");
+        for (int i = 0; i < 5; ++i) {
+            SceneObject& patch = row->CreateChild("Patch");
+            patch.GetTransform().SetLocalPosition({static_cast<float>(i), 0, 3});
+            patch.GetTransform().SetLocalScale({1, 0.05f, 1});
+            MeshRenderer& renderer = patch.AddComponent<MeshRenderer>();
+            renderer.material = std::find(c.worked.begin(), c.worked.end(), i) == c.worked.end() ? "Stubble" : "Soil";
+        }
+        scene->roots.push_back(std::move(row));
+        engine.Scenes().Activate(std::move(scene));
+        engine.Module<MaterialLibrary>().Shared("Stubble").color = {0.7f, 0.6f, 0.4f, 1};
+        engine.Module<MaterialLibrary>().Shared("Soil").color = {0.4f, 0.2f, 0.1f, 1};
+        MeshDraws draws;
+        CollectMeshes(engine, draws);
+        // Drawn by their tops, on the ground and casting no shadow.
+        const std::vector<MeshInstance>& tops = draws.groundCover[MeshShape{Primitive::Plane, true}.Index()];
+        ASSERT_EQ(draws.Count(), c.strips.size()) << c.what;
+        ASSERT_EQ(tops.size(), c.strips.size()) << c.what;
+        for (size_t i = 0; i < tops.size(); ++i) {
+            EXPECT_NEAR(tops[i].center.x, c.strips[i].first, 1e-5f) << c.what << ", strip " << i;
+            EXPECT_NEAR(tops[i].size.x, c.strips[i].second, 1e-5f) << c.what << ", strip " << i;
+            EXPECT_NEAR(tops[i].center.y, 0.025f, 1e-5f) << c.what;
+            EXPECT_EQ(tops[i].size.z, 1) << c.what;
+        }
     }
 }
 
