@@ -86,6 +86,7 @@ void MeshDraws::Clear() {
     for (auto& list : groundCover) list.clear();
     canvases.clear();
     camera = nullptr;
+    trails.clear();
 }
 
 size_t MeshDraws::Count() const {
@@ -160,6 +161,8 @@ void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas
         if (!component->IsActiveAndEnabled()) continue;
         if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
             AddInstance(*renderer, pose, materials, draws);
+        } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(component.get())) {
+            draws.trails.emplace_back(trail, pose.position);
         } else if (auto* camera = dynamic_cast<Camera*>(component.get())) {
             // The deepest camera wins; of equals, the first met.
             if (!draws.camera || camera->depth > draws.camera->depth) draws.camera = camera;

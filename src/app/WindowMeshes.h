@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -14,6 +15,7 @@ namespace furrow {
 class Camera;
 class Canvas;
 class Engine;
+class TrailRenderer;
 
 // One drawn copy of a shape: its world centre, size, turn and colour.
 struct MeshInstance {
@@ -43,6 +45,8 @@ struct MeshDraws {
     std::vector<Canvas*> canvases;
     // The camera the scene is seen through, chosen as Camera::Main chooses.
     Camera* camera = nullptr;
+    // The trail renderers shown, with where each is now.
+    std::vector<std::pair<const TrailRenderer*, Vector3>> trails;
 
     void Clear();
     size_t Count() const;

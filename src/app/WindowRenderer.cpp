@@ -152,6 +152,7 @@ void WindowRenderer::DrawShadows(const Matrix4& sunViewProjection) {
 
 void WindowRenderer::Draw(Engine& engine, Vector2 drawableSize) {
     CollectMeshes(engine, draws_);
+    trails_.Update(engine.GetTime().time, draws_);
     Color sky = kDefaultSky;
     if (const Material* material = engine.Module<MaterialLibrary>().Find(MaterialLibrary::kSkyMaterial)) {
         if (material->color != kWhite) sky = material->color;

@@ -4,6 +4,7 @@
 
 #include "app/WindowGl.h"
 #include "app/WindowMeshes.h"
+#include "app/WindowTrails.h"
 #include "platform/core/Math.h"
 
 namespace furrow {
@@ -39,6 +40,7 @@ private:
     GLuint groundArray_ = 0, groundBuffer_ = 0, skyArray_ = 0;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
     WindowMeshes meshes_;
+    WindowTrails trails_;
     MeshDraws draws_;
 };
 

@@ -9,6 +9,7 @@
 #include "app/WindowInput.h"
 #include "app/WindowMeshes.h"
 #include "app/WindowRenderer.h"
+#include "app/WindowTrails.h"
 #include "platform/physics/Collider.h"
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/Material.h"
@@ -194,6 +195,58 @@ TEST(WindowDrawing, AlikePatchesInARowAreDrawnAsOneStrip) {
             EXPECT_EQ(tops[i].size.z, 1) << c.what;
         }
     }
+}
+
+TEST(WindowDrawing, TrailsLeaveALineOnTheGroundThatFades) {
+    Engine engine;
+    auto scene = std::make_unique<Scene>();
+    auto plough = std::make_unique<SceneObject>("Trail L");
+    plough->GetTransform().SetLocalPosition({0, 0.7f, 0});
+    TrailRenderer& trail = plough->AddComponent<TrailRenderer>();
+    trail.time = 2;
+    Transform& moved = plough->GetTransform();
+    scene->roots.push_back(std::move(plough));
+    engine.Scenes().Activate(std::move(scene));
+
+    WindowTrails trails;
+    MeshDraws draws;
+    auto strips = [&](double now) {
+        CollectMeshes(engine, draws);
+        trails.Update(now, draws);
+        return draws.groundCover[MeshShape{Primitive::Plane, true}.Index()];
+    };
+    // Dragged 1 m forward each half second: a line of the points within the last two seconds.
+    struct Step {
+        const char* what;
+        double now;
+        bool emitting;
+        size_t strips;
+    };
+    const Step steps[] = {
+        {"one point is no line yet", 0, true, 0},
+        {"two points", 0.5, true, 1},
+        {"three", 1.0, true, 2},
+        {"four", 1.5, true, 3},
+        {"five", 2.0, true, 4},
+        {"the first two points have faded", 2.6, true, 3},
+        {"no longer emitting: no new points, the old fade", 3.1, false, 2},
+        {"all faded", 6, false, 0},
+    };
+    float z = 0;
+    for (const Step& step : steps) {
+        trail.emitting = step.emitting;
+        moved.SetLocalPosition({0, 0.7f, z});
+        std::vector<MeshInstance> line = strips(step.now);
+        EXPECT_EQ(line.size(), step.strips) << step.what;
+        for (const MeshInstance& strip : line) {
+            EXPECT_NEAR(strip.center.y, 0.06f, 1e-5f) << step.what << ": on the ground, not at the implement's height";
+            EXPECT_NEAR(strip.size.z, 1.15f, 1e-4f) << step.what;
+        }
+        z += 1;
+    }
+    // Switched off, the line goes at once.
+    trail.SetEnabled(false);
+    EXPECT_TRUE(strips(6.1).empty());
 }
 
 TEST(WindowDrawing, NameColoursAreStableAndTellNamesApart) {
