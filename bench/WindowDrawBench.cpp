@@ -1,5 +1,6 @@
-// What a windowed frame costs to draw: many boxes seen from one camera,
-// with a canvas of buttons over them, at 1280x720 in an offscreen window.
+// What a windowed frame costs to draw at 1280x720 in an offscreen window:
+// many boxes seen from one camera with a canvas of buttons over them, and a
+// field of patches, half of them worked, seen from behind a tractor.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 
 #include "app/WindowContext.h"
 #include "app/WindowGame.h"
+#include "app/WindowMeshes.h"
 #include "app/WindowRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/presentation/Camera.h"
@@ -57,7 +59,34 @@ std::unique_ptr<Scene> BoxField(int boxes) {
     return scene;
 }
 
-void BM_DrawBoxes(benchmark::State& state) {
+// A field laid out as a level lays its patches: a thin unworked and a
+// hidden worked child each, the front rows worked, a camera where the
+// driving camera sits behind a tractor at the field's edge.
+std::unique_ptr<Scene> PatchField(int patches) {
+    auto scene = std::make_unique<Scene>();
+    const int columns = patches >= 100000 ? 400 : 30;
+    auto camera = std::make_unique<SceneObject>("Camera");
+    camera->GetTransform().SetLocalPosition({static_cast<float>(columns) / 2, 6, -9});
+    camera->GetTransform().SetLocalRotation(Quaternion::Euler({25, 0, 0}));
+    camera->AddComponent<Camera>().farClip = 1000;
+    scene->roots.push_back(std::move(camera));
+    auto field = std::make_unique<SceneObject>("Patches");
+    for (int i = 0; i < patches; ++i) {
+        SceneObject& patch = field->CreateChild("Patch " + std::to_string(i));
+        patch.GetTransform().SetLocalPosition({static_cast<float>(i % columns), 0, static_cast<float>(i / columns)});
+        bool worked = i < patches / 2;
+        for (const char* look : {"Unworked", "Ploughed"}) {
+            SceneObject& child = patch.CreateChild(look);
+            child.GetTransform().SetLocalScale({1, 0.05f, 1});
+            child.AddComponent<MeshRenderer>().material = look == std::string("Unworked") ? "Stubble" : "PloughedSoil";
+            child.SetActive((look == std::string("Ploughed")) == worked);
+        }
+    }
+    scene->roots.push_back(std::move(field));
+    return scene;
+}
+
+void DrawFrames(benchmark::State& state, std::unique_ptr<Scene> scene, int64_t items) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string whyNot;
     std::unique_ptr<WindowContext> window = WindowContext::Open("Furrow bench", 1280, 720, whyNot);
@@ -66,29 +95,48 @@ void BM_DrawBoxes(benchmark::State& state) {
         return;
     }
     Engine engine;
-    engine.Scenes().Activate(BoxField(static_cast<int>(state.range(0))));
+    engine.Scenes().Activate(std::move(scene));
     auto game = std::make_unique<WindowGame>(engine, *window);
     for (auto _ : state) {
         game->Draw();
         glFinish();  // the drawing itself, not just handing it to the driver
     }
     game.reset();
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * items);
 }
+
+void BM_DrawBoxes(benchmark::State& state) { DrawFrames(state, BoxField(static_cast<int>(state.range(0))), state.range(0)); }
 BENCHMARK(BM_DrawBoxes)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// The part of a frame spent finding the boxes, without GL.
-void BM_CollectBoxes(benchmark::State& state) {
+void BM_DrawPatches(benchmark::State& state) {
+    DrawFrames(state, PatchField(static_cast<int>(state.range(0))), state.range(0));
+}
+BENCHMARK(BM_DrawPatches)->Arg(1200)->Arg(120000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The part of a frame spent finding the meshes, without GL.
+void BM_CollectMeshes(benchmark::State& state) {
     Engine engine;
     engine.Scenes().Activate(BoxField(static_cast<int>(state.range(0))));
-    std::vector<BoxInstance> boxes;
+    MeshDraws draws;
     for (auto _ : state) {
-        CollectBoxes(engine, boxes);
-        benchmark::DoNotOptimize(boxes.data());
+        CollectMeshes(engine, draws);
+        benchmark::DoNotOptimize(draws.casters.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CollectBoxes)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectMeshes)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_CollectPatches(benchmark::State& state) {
+    Engine engine;
+    engine.Scenes().Activate(PatchField(static_cast<int>(state.range(0))));
+    MeshDraws draws;
+    for (auto _ : state) {
+        CollectMeshes(engine, draws);
+        benchmark::DoNotOptimize(draws.groundCover.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CollectPatches)->Arg(120000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace furrow

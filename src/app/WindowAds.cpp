@@ -41,7 +41,7 @@ void AddBanners(AdService& ads, Vector2 screen, WindowQuads& quads) {
         bool medium = slot.kind == "medium-rectangle";
         std::string_view slogan = medium ? "FURROW TRACTOR CLUB" : "Furrow Tractor Club - new fields every week";
         float line = std::clamp(rect.Size().y * (medium ? 0.09f : 0.32f), 8.0f, 22.0f);
-        float width = WindowQuads::TextSize(slogan, line).x;
+        float width = quads.TextSize(slogan, line).x;
         if (width > rect.Size().x * 0.85f) line *= rect.Size().x * 0.85f / width;
         quads.AddText(slogan, rect.Center(), line, kWhiteText);
     }

@@ -6,14 +6,24 @@
 #include "ads/AdService.h"
 #include "app/WindowAds.h"
 #include "app/WindowContext.h"
+#include "app/WindowPalette.h"
 #include "app/WindowUi.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/presentation/Material.h"
 
 namespace furrow {
 
 WindowGame::WindowGame(Engine& engine, WindowContext& window) : engine_(engine), window_(window), input_(engine) {
     input_.SetSizes(window_.WindowSize(), window_.DrawableSize());
+    // A game without its project folder (a test's own scene) keeps the name colours.
+    if (const std::filesystem::path& project = engine_.Options().projectDir; !project.empty()) {
+        try {
+            ApplyPalette(ReadMaterialPalette(project / "assets" / "materials.json"), engine_.Module<MaterialLibrary>());
+        } catch (const std::exception& error) {
+            engine_.ReportFault(std::string(error.what()) + "; materials keep the colours of their names");
+        }
+    }
 }
 
 bool WindowGame::Frame() {
@@ -31,7 +41,7 @@ bool WindowGame::Frame() {
 void WindowGame::Draw() {
     Vector2 size = window_.DrawableSize();
     renderer_.Draw(engine_, size);
-    AddCanvases(engine_, quads_);
+    AddCanvases(engine_, renderer_.Drawn().canvases, quads_);
     AddAdverts(engine_.Module<AdService>(), size, engine_.Module<Input>().MousePosition(), quads_);
     quads_.Flush(size);
 }

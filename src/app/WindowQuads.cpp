@@ -1,62 +1,75 @@
 #include "app/WindowQuads.h"
 
-#include <string>
-
-#include <stb_easy_font.h>
-
 #include "app/WindowGl.h"
+#include "app/WindowShaders.h"
 
 namespace furrow {
 
 namespace {
 
-constexpr int kFloatsPerVertex = 6;  // x, y, r, g, b, a
-// The bitmap font's line is 12 of its units tall (capitals are 7).
-constexpr float kFontLineUnits = 12;
-constexpr float kCapitalUnits = 7;
-
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 pixel;
-layout(location = 1) in vec4 color;
-uniform vec2 screenSize;
-out vec4 tint;
-void main() {
-    tint = color;
-    gl_Position = vec4(pixel / screenSize * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragment = R"(#version 330 core
-in vec4 tint;
-out vec4 fragment;
-void main() { fragment = tint; }
-)";
+constexpr int kFloatsPerVertex = 8;  // x, y, u, v, r, g, b, a
+// Shapes take their colour through the middle of a one-texel white texture.
+constexpr Vector2 kWhiteTexel{0.5f, 0.5f};
 
 }  // namespace
 
-WindowQuads::WindowQuads() {
-    program_ = LinkProgram(kVertex, kFragment, "overlay");
+WindowQuads::WindowQuads() : font_(kGameFontFile) {
+    ShaderProgramSource source = OverlayShaders(ShaderDialect::Desktop);
+    program_ = LinkProgram(source.vertex.c_str(), source.fragment.c_str(), source.name);
     screenSize_ = glGetUniformLocation(program_, "screenSize");
     glGenVertexArrays(1, &array_);
     glBindVertexArray(array_);
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float),
-                          reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
+
+    const unsigned char white = 255;
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 WindowQuads::~WindowQuads() {
+    glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &array_);
     glDeleteProgram(program_);
 }
 
+void WindowQuads::UseTexture(GLuint texture) {
+    if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, vertices_.size() / kFloatsPerVertex});
+}
+
 void WindowQuads::AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
-    for (Vector2 p : {a, b, c}) vertices_.insert(vertices_.end(), {p.x, p.y, color.r, color.g, color.b, color.a});
+    UseTexture(white_);
+    for (Vector2 p : {a, b, c}) {
+        vertices_.insert(vertices_.end(), {p.x, p.y, kWhiteTexel.x, kWhiteTexel.y, color.r, color.g, color.b, color.a});
+    }
+}
+
+void WindowQuads::AddQuad(const ScreenRect& screen, const ScreenRect& atlas, GLuint texture, Color color) {
+    UseTexture(texture);
+    auto corner = [&](float sx, float sy, float ax, float ay) {
+        vertices_.insert(vertices_.end(), {sx, sy, ax, ay, color.r, color.g, color.b, color.a});
+    };
+    const ScreenRect& s = screen;
+    const ScreenRect& a = atlas;
+    corner(s.min.x, s.min.y, a.min.x, a.min.y);
+    corner(s.max.x, s.min.y, a.max.x, a.min.y);
+    corner(s.max.x, s.max.y, a.max.x, a.max.y);
+    corner(s.min.x, s.min.y, a.min.x, a.min.y);
+    corner(s.max.x, s.max.y, a.max.x, a.max.y);
+    corner(s.min.x, s.max.y, a.min.x, a.max.y);
 }
 
 void WindowQuads::AddRect(const ScreenRect& rect, Color color) {
@@ -82,36 +95,10 @@ void WindowQuads::AddOutline(const ScreenRect& r, float t, Color color) {
     AddRect({{r.max.x - t, r.min.y + t}, {r.max.x, r.max.y - t}}, color);
 }
 
-Vector2 WindowQuads::TextSize(std::string_view text, float pixelHeight) {
-    std::string copy(text);
-    float scale = pixelHeight / kFontLineUnits;
-    return {static_cast<float>(stb_easy_font_width(copy.data())) * scale,
-            static_cast<float>(stb_easy_font_height(copy.data())) * scale};
-}
-
 void WindowQuads::AddText(std::string_view text, Vector2 center, float pixelHeight, Color color) {
-    if (text.empty() || pixelHeight <= 0) return;
-    std::string copy(text);
-    float scale = pixelHeight / kFontLineUnits;
-    Vector2 size = TextSize(text, pixelHeight);
-    // The font's own units grow downward from the top left of the text; a
-    // line's capitals fill its first seven units, so centre on those.
-    float linesBelowFirst = size.y - kFontLineUnits * scale;
-    Vector2 topLeft{center.x - size.x * 0.5f, center.y + linesBelowFirst * 0.5f + kCapitalUnits * 0.5f * scale};
-    // About 270 bytes a character is the font's own advice for its buffer.
-    textScratch_.resize(copy.size() * 300 + 300);
-    unsigned char white[4] = {255, 255, 255, 255};
-    int quads = stb_easy_font_print(0, 0, copy.data(), white, textScratch_.data(), static_cast<int>(textScratch_.size()));
-    struct FontVertex {
-        float x, y, z;
-        unsigned char rgba[4];
-    };
-    const auto* vertex = reinterpret_cast<const FontVertex*>(textScratch_.data());
-    auto place = [&](const FontVertex& v) { return Vector2{topLeft.x + v.x * scale, topLeft.y - v.y * scale}; };
-    for (int q = 0; q < quads; ++q, vertex += 4) {
-        AddTriangle(place(vertex[0]), place(vertex[1]), place(vertex[2]), color);
-        AddTriangle(place(vertex[0]), place(vertex[2]), place(vertex[3]), color);
-    }
+    if (color.a <= 0) return;
+    font_.Lay(text, center, pixelHeight,
+              [&](const WindowFont::Glyph& glyph) { AddQuad(glyph.screen, glyph.atlas, glyph.texture, color); });
 }
 
 void WindowQuads::Flush(Vector2 drawableSize) {
@@ -122,14 +109,23 @@ void WindowQuads::Flush(Vector2 drawableSize) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
     glUniform2f(screenSize_, drawableSize.x, drawableSize.y);
+    glUniform1i(glGetUniformLocation(program_, "atlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(array_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+    size_t vertexCount = vertices_.size() / kFloatsPerVertex;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        size_t end = i + 1 < runs_.size() ? runs_[i + 1].firstVertex : vertexCount;
+        glBindTexture(GL_TEXTURE_2D, runs_[i].texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].firstVertex),
+                     static_cast<GLsizei>(end - runs_[i].firstVertex));
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     vertices_.clear();
+    runs_.clear();
 }
 
 }  // namespace furrow

@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include "app/WindowFont.h"
 #include "platform/core/Math.h"
 #include "platform/ui/UiRect.h"
 
@@ -23,21 +24,30 @@ public:
     void AddLine(Vector2 from, Vector2 to, float thickness, Color color);
     // A frame `thickness` pixels wide just inside the rectangle.
     void AddOutline(const ScreenRect& rect, float thickness, Color color);
-    // Text in the built-in bitmap font, `pixelHeight` tall a line, centred on `center`.
+    // Text in the game's font, `pixelHeight` tall a line, centred on `center`.
     void AddText(std::string_view text, Vector2 center, float pixelHeight, Color color);
     // The size the text takes at that height.
-    static Vector2 TextSize(std::string_view text, float pixelHeight);
+    Vector2 TextSize(std::string_view text, float pixelHeight) { return font_.Measure(text, pixelHeight); }
 
     // Draws everything added since the last call, in order, and forgets it.
     void Flush(Vector2 drawableSize);
 
 private:
-    void AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
+    // Consecutive vertices drawn from one texture.
+    struct Run {
+        GLuint texture;
+        size_t firstVertex;
+    };
 
-    GLuint program_ = 0, array_ = 0, buffer_ = 0;
+    void AddQuad(const ScreenRect& screen, const ScreenRect& atlas, GLuint texture, Color color);
+    void AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
+    void UseTexture(GLuint texture);
+
+    WindowFont font_;
+    GLuint program_ = 0, array_ = 0, buffer_ = 0, white_ = 0;
     GLint screenSize_ = -1;
     std::vector<float> vertices_;
-    std::vector<char> textScratch_;
+    std::vector<Run> runs_;
 };
 
 }  // namespace furrow

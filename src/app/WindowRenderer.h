@@ -1,37 +1,27 @@
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include <epoxy/gl.h>
 
 #include "app/WindowGl.h"
+#include "app/WindowMeshes.h"
+#include "app/WindowTrails.h"
 #include "platform/core/Math.h"
 
 namespace furrow {
 
 class Engine;
 
-// One box the window draws: a world centre, half its size, its turn and colour.
-struct BoxInstance {
-    Vector3 center;
-    Vector3 halfExtents;
-    Quaternion rotation;
-    Color color;
-};
-
-// The colour of a box whose material gives none: the same for the same
-// name, from run to run.
-Color ColorForName(std::string_view name);
-// Every active mesh renderer's box: sized by its box collider, else by its
-// object's scale; coloured by its material, else by its object's name.
-void CollectBoxes(Engine& engine, std::vector<BoxInstance>& boxes);
 // The view from a pose (+z forward, +y up, +x right) in GL's eye space.
 Matrix4 ViewMatrix(Vector3 position, Quaternion rotation);
 Matrix4 PerspectiveMatrix(float verticalFovDegrees, float aspect, float nearClip, float farClip);
+// A box of view: `halfWidth` and `halfHeight` either side of the eye's axis, from near to far.
+Matrix4 OrthographicMatrix(float halfWidth, float halfHeight, float nearClip, float farClip);
+// The direction towards the sun once the sky has turned by `skyRotation` degrees.
+Vector3 SunDirection(float skyRotation);
 
-// Draws the 3D scene: the sky, the ground at y = 0 and the boxes, lit by a
-// fixed sun, from the main camera. Needs a current GL 3.3 context.
+// Draws the 3D scene from the main camera: the sky, the ground at y = 0 and
+// every mesh, lit by a sun that casts shadows and hazed with distance.
+// Needs a current GL 3.3 context.
 class WindowRenderer {
 public:
     WindowRenderer();
@@ -40,14 +30,18 @@ public:
     WindowRenderer& operator=(const WindowRenderer&) = delete;
 
     void Draw(Engine& engine, Vector2 drawableSize);
+    // What the last Draw found to draw, canvases included.
+    const MeshDraws& Drawn() const { return draws_; }
 
 private:
-    GLuint boxProgram_ = 0, groundProgram_ = 0;
-    GLuint boxArray_ = 0, cubeBuffer_ = 0, cubeIndexBuffer_ = 0, instanceBuffer_ = 0;
-    GLuint groundArray_ = 0, groundBuffer_ = 0;
-    GLint boxViewProjection_ = -1, boxFog_ = -1, boxEye_ = -1;
-    GLint groundViewProjection_ = -1, groundFog_ = -1, groundEye_ = -1;
-    std::vector<BoxInstance> boxes_;
+    void DrawShadows(const Matrix4& sunViewProjection);
+
+    GLuint meshProgram_ = 0, shadowProgram_ = 0, groundProgram_ = 0, skyProgram_ = 0;
+    GLuint groundArray_ = 0, groundBuffer_ = 0, skyArray_ = 0;
+    GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+    WindowMeshes meshes_;
+    WindowTrails trails_;
+    MeshDraws draws_;
 };
 
 }  // namespace furrow

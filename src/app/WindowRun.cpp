@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include <SDL.h>
 
@@ -52,7 +53,15 @@ int RunWindowed(const PlayOptions& options) {
     if (!engine.Scenes().ReadBuildList()) return 1;
     if (engine.Scenes().BuildList().empty() || !engine.Scenes().LoadScene(0)) return 1;
 
-    WindowGame game(engine, *window);
+    // The window's drawing needs its font and shaders; without them say so and stop.
+    std::unique_ptr<WindowGame> drawn;
+    try {
+        drawn = std::make_unique<WindowGame>(engine, *window);
+    } catch (const std::runtime_error& error) {
+        std::cerr << "furrow: " << error.what() << "\n";
+        return 1;
+    }
+    WindowGame& game = *drawn;
     while (!engine.QuitRequested()) {
         uint64_t frameStart = SDL_GetPerformanceCounter();
         window->SetVerticalSync(engine.Settings().vSyncCount > 0);

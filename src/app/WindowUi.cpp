@@ -63,19 +63,9 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
     }
 }
 
-bool UnderAnotherCanvas(const SceneObject& object) {
-    for (const SceneObject* p = object.Parent(); p; p = p->Parent()) {
-        if (p->GetComponent<Canvas>()) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
-void AddCanvases(Engine& engine, WindowQuads& quads) {
-    std::vector<Canvas*> canvases;
-    for (SceneObject* root : engine.LoadedRoots()) root->GetComponentsInChildren(canvases);
-    std::erase_if(canvases, [](Canvas* c) { return !c->IsActiveAndEnabled() || UnderAnotherCanvas(c->Object()); });
+void AddCanvases(Engine& engine, std::vector<Canvas*> canvases, WindowQuads& quads) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const Input& input = engine.Module<Input>();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/presentation/MeshPrimitives.h"
 
 namespace furrow {
 
@@ -9,8 +10,17 @@ namespace {
 
 const ClassRegistration<Renderer> rendererClass("Renderer", [](auto& c) { c.Field("material", &Renderer::material); });
 
-const ClassRegistration<MeshRenderer> meshRendererClass("MeshRenderer",
-                                                        [](auto& c) { c.template BaseClass<Renderer>(); });
+const ClassRegistration<MeshRenderer> meshRendererClass("MeshRenderer", [](auto& c) {
+    c.template BaseClass<Renderer>();
+    c.Field("mesh", &MeshRenderer::mesh);
+    c.Field("smooth", &MeshRenderer::smooth);
+    c.Check([](MeshRenderer& renderer, std::vector<std::string>& problems) {
+        if (renderer.mesh.empty() || PrimitiveNamed(renderer.mesh)) return;
+        std::string known;
+        for (std::string_view name : PrimitiveNames()) known += (known.empty() ? "" : ", ") + std::string(name);
+        problems.push_back("MeshRenderer.mesh \"" + renderer.mesh + "\" is not a mesh; expected one of " + known);
+    });
+});
 
 const ClassRegistration<TrailRenderer> trailRendererClass("TrailRenderer", [](auto& c) {
     c.template BaseClass<Renderer>();

@@ -29,8 +29,14 @@ private:
     std::unique_ptr<Material> own_;
 };
 
-// Draws the object's mesh.
-class MeshRenderer : public Renderer {};
+// Draws the object's mesh: a named primitive (see MeshPrimitives.h) the
+// size of the object's scale, or with no name a box the size of the
+// object's box collider (else of its scale).
+class MeshRenderer : public Renderer {
+public:
+    std::string mesh;
+    bool smooth = true;  // curved surfaces shaded smooth, else every face flat
+};
 
 // Leaves a fading line behind the object while it is emitting.
 class TrailRenderer : public Renderer {

@@ -1,0 +1,255 @@
+#include "app/WindowMeshes.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/presentation/Camera.h"
+#include "platform/presentation/Material.h"
+#include "platform/presentation/Renderers.h"
+#include "platform/ui/Canvas.h"
+
+namespace furrow {
+
+namespace {
+
+constexpr Color kWhite{};
+// Thinner than this and resting low, a mesh is ground cover.
+constexpr float kGroundCoverHeight = 0.1f;
+
+Color HsvColor(float hue, float saturation, float value) {
+    float h = hue * 6;
+    float f = h - std::floor(h);
+    float p = value * (1 - saturation), q = value * (1 - saturation * f), t = value * (1 - saturation * (1 - f));
+    switch (static_cast<int>(h) % 6) {
+        case 0: return {value, t, p, 1};
+        case 1: return {q, value, p, 1};
+        case 2: return {p, value, t, 1};
+        case 3: return {p, q, value, 1};
+        case 4: return {t, p, value, 1};
+        default: return {value, p, q, 1};
+    }
+}
+
+Vector3 Absolute(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+MeshShape ShapeOf(const MeshRenderer& renderer) {
+    if (renderer.mesh.empty()) return {Primitive::Box, renderer.smooth};
+    // An unknown name is a scene fault reported at load; such a mesh draws as a box.
+    return {PrimitiveNamed(renderer.mesh).value_or(Primitive::Box), renderer.smooth};
+}
+
+bool Near(Vector3 a, Vector3 b) { return (a - b).Length() < 1e-3f; }
+
+// Adds a flat piece of ground cover, joined to the last one when it
+// continues it: same colour, turn and depth, edge to edge along its width.
+// A field's rows of alike patches become a few long strips.
+void AddCover(std::vector<MeshInstance>& list, const MeshInstance& next) {
+    if (!list.empty()) {
+        MeshInstance& last = list.back();
+        Vector3 across = last.rotation * Vector3::Right();
+        if (last.color == next.color && last.rotation == next.rotation && last.size.y == next.size.y &&
+            last.size.z == next.size.z && Near(last.center + across * ((last.size.x + next.size.x) * 0.5f), next.center)) {
+            last.center += across * (next.size.x * 0.5f);
+            last.size.x += next.size.x;
+            return;
+        }
+    }
+    list.push_back(next);
+}
+
+// The shared materials met in one walk, found by name once each.
+class MaterialCache {
+public:
+    const Material& Of(const MeshRenderer& renderer) {
+        if (renderer.HasOwnMaterial()) return renderer.CurrentMaterial();
+        for (const auto& [name, material] : seen_) {
+            if (name == renderer.material) return *material;
+        }
+        const Material& material = renderer.CurrentMaterial();
+        seen_.emplace_back(renderer.material, &material);
+        return material;
+    }
+
+private:
+    std::vector<std::pair<std::string_view, const Material*>> seen_;
+};
+
+}  // namespace
+
+void MeshDraws::Clear() {
+    for (auto& list : casters) list.clear();
+    for (auto& list : groundCover) list.clear();
+    canvases.clear();
+    camera = nullptr;
+    trails.clear();
+}
+
+size_t MeshDraws::Count() const {
+    size_t count = 0;
+    for (const auto& list : casters) count += list.size();
+    for (const auto& list : groundCover) count += list.size();
+    return count;
+}
+
+Color ColorForName(std::string_view name) {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    float hue = static_cast<float>(hash % 360) / 360.0f;
+    float saturation = 0.45f + static_cast<float>((hash >> 9) % 30) / 100.0f;
+    return HsvColor(hue, saturation, 0.85f);
+}
+
+namespace {
+
+// An object's world pose, as its transform derives it, carried down the tree
+// so each object costs one step instead of a walk up to its root.
+struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+
+    WorldPose Child(const Transform& local) const {
+        return {position + rotation * Vector3::Scale(scale, local.LocalPosition()), rotation * local.LocalRotation(),
+                Vector3::Scale(scale, local.LocalScale())};
+    }
+    Vector3 TransformPoint(Vector3 local) const { return position + rotation * Vector3::Scale(scale, local); }
+};
+
+void AddInstance(const MeshRenderer& renderer, const WorldPose& pose, MaterialCache& materials, MeshDraws& draws) {
+    const SceneObject& object = renderer.Object();
+    Vector3 scale = Absolute(pose.scale);
+    MeshInstance instance;
+    instance.rotation = pose.rotation;
+    const BoxCollider* collider = renderer.mesh.empty() ? object.GetComponent<BoxCollider>() : nullptr;
+    if (collider) {
+        instance.center = pose.TransformPoint(collider->Center());
+        instance.size = Vector3::Scale(Absolute(collider->Size()), scale);
+    } else {
+        instance.center = pose.position;
+        instance.size = scale;
+    }
+    Color own = materials.Of(renderer).color;
+    instance.color = own == kWhite ? ColorForName(object.Name()) : own;
+    MeshShape shape = ShapeOf(renderer);
+    bool cover = instance.size.y < kGroundCoverHeight && instance.center.y < kGroundCoverHeight * 3;
+    if (cover && shape.primitive == Primitive::Box) {
+        // Only the top of a slab on the ground is ever seen: draw that face alone.
+        instance.center += instance.rotation * Vector3{0, instance.size.y * 0.5f, 0};
+        shape.primitive = Primitive::Plane;
+    }
+    if (cover) {
+        AddCover(draws.groundCover[shape.Index()], instance);
+    } else {
+        draws.casters[shape.Index()].push_back(instance);
+    }
+}
+
+void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas, MaterialCache& materials,
+                 MeshDraws& draws) {
+    if (!object.ActiveInScene()) return;  // nor anything below it
+    for (const auto& component : object.Components()) {
+        if (auto* canvas = dynamic_cast<Canvas*>(component.get())) {
+            // A switched-off canvas hides the canvases inside it too.
+            if (!inCanvas && canvas->IsActiveAndEnabled()) draws.canvases.push_back(canvas);
+            inCanvas = true;
+        }
+        if (!component->IsActiveAndEnabled()) continue;
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
+            AddInstance(*renderer, pose, materials, draws);
+        } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(component.get())) {
+            draws.trails.emplace_back(trail, pose.position);
+        } else if (auto* camera = dynamic_cast<Camera*>(component.get())) {
+            // The deepest camera wins; of equals, the first met.
+            if (!draws.camera || camera->depth > draws.camera->depth) draws.camera = camera;
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        const SceneObject& child = object.Child(i);
+        CollectTree(child, pose.Child(child.GetTransform()), inCanvas, materials, draws);
+    }
+}
+
+}  // namespace
+
+void CollectMeshes(Engine& engine, MeshDraws& draws) {
+    draws.Clear();
+    MaterialCache materials;
+    for (SceneObject* root : engine.LoadedRoots()) {
+        const Transform& transform = root->GetTransform();
+        CollectTree(*root, {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()}, false,
+                    materials, draws);
+    }
+}
+
+WindowMeshes::WindowMeshes() {
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(kShapeCount, arrays_.data());
+    glGenBuffers(kShapeCount, vertexBuffers_.data());
+    for (int i = 0; i < kShapeCount; ++i) {
+        std::vector<MeshVertex> triangles = PrimitiveTriangles(static_cast<Primitive>(i / 2), i % 2 == 1);
+        vertexCounts_[i] = static_cast<GLsizei>(triangles.size());
+        glBindVertexArray(arrays_[i]);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[i]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(MeshVertex)), triangles.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        for (GLuint location = 2; location <= 5; ++location) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+WindowMeshes::~WindowMeshes() {
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(kShapeCount, vertexBuffers_.data());
+    glDeleteVertexArrays(kShapeCount, arrays_.data());
+}
+
+void WindowMeshes::Upload(const MeshDraws& draws) {
+    uploaded_.clear();
+    for (int i = 0; i < kShapeCount; ++i) {
+        casterRanges_[i] = {static_cast<GLint>(uploaded_.size()), static_cast<GLsizei>(draws.casters[i].size())};
+        uploaded_.insert(uploaded_.end(), draws.casters[i].begin(), draws.casters[i].end());
+        coverRanges_[i] = {static_cast<GLint>(uploaded_.size()), static_cast<GLsizei>(draws.groundCover[i].size())};
+        uploaded_.insert(uploaded_.end(), draws.groundCover[i].begin(), draws.groundCover[i].end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_.size() * sizeof(MeshInstance)), uploaded_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void WindowMeshes::Draw(bool casters, bool groundCover) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (int i = 0; i < kShapeCount; ++i) {
+        for (const Range* range : {casters ? &casterRanges_[i] : nullptr, groundCover ? &coverRanges_[i] : nullptr}) {
+            if (!range || range->count == 0) continue;
+            glBindVertexArray(arrays_[i]);
+            // The instance attributes start at this list's first instance:
+            // base-instance drawing is not in GL ES 3.0.
+            auto attribute = [&](GLuint location, GLint components, size_t offset) {
+                size_t at = static_cast<size_t>(range->first) * sizeof(MeshInstance) + offset;
+                glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                      reinterpret_cast<void*>(at));
+            };
+            attribute(2, 3, offsetof(MeshInstance, center));
+            attribute(3, 3, offsetof(MeshInstance, size));
+            attribute(4, 4, offsetof(MeshInstance, rotation));
+            attribute(5, 3, offsetof(MeshInstance, color));
+            glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[i], range->count);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace furrow

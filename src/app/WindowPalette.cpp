@@ -1,0 +1,45 @@
+#include "app/WindowPalette.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/presentation/Material.h"
+
+namespace furrow {
+
+MaterialPalette ReadMaterialPalette(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw std::runtime_error(file.string() + ": " + error.what());
+    }
+    if (!json.is_object() || !json.contains("colors") || !json["colors"].is_object()) {
+        throw std::runtime_error(file.string() + ": expected an object with \"colors\": {NAME: [r, g, b]}");
+    }
+    MaterialPalette palette;
+    for (const auto& [name, value] : json["colors"].items()) {
+        bool rgb = value.is_array() && value.size() == 3;
+        for (size_t i = 0; rgb && i < 3; ++i) rgb = value[i].is_number() && value[i] >= 0 && value[i] <= 1;
+        if (!rgb) {
+            throw std::runtime_error(file.string() + ": /colors/" + name + ": expected [r, g, b] from 0 to 1, found " +
+                                     value.dump());
+        }
+        palette.colors[name] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), 1};
+    }
+    return palette;
+}
+
+void ApplyPalette(const MaterialPalette& palette, MaterialLibrary& materials) {
+    constexpr Color kUncoloured{};
+    for (const auto& [name, color] : palette.colors) {
+        Material& material = materials.Shared(name);
+        if (material.color == kUncoloured) material.color = color;
+    }
+}
+
+}  // namespace furrow

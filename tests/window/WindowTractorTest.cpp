@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "ads/AdService.h"
+#include "app/GameSetup.h"
+#include "app/WindowContext.h"
+#include "app/WindowGame.h"
+#include "app/WindowRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/HeldControls.h"
+#include "platform/presentation/Camera.h"
+#include "platform/presentation/Material.h"
+
+namespace furrow::testing {
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 320;
+
+struct Rgb {
+    int r, g, b;
+    int Brightness() const { return r + g + b; }
+};
+
+// The game's tractor, as its prefab builds it, on the ground beside a strip
+// of field patches, drawn in an offscreen window by a camera the test places.
+class WindowTractorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string whyNot;
+        window_ = WindowContext::Open("Furrow test", kWidth, kHeight, whyNot);
+        if (!window_) GTEST_SKIP() << "no offscreen OpenGL 3.3 window on this machine: " << whyNot;
+        engine_.SetClock(std::make_unique<VirtualClock>(50));
+        PrepareGame(engine_);
+        engine_.Module<AdService>().AnswerConsent(true);
+        SceneLoadResult result =
+            ReadSceneFile(FURROW_TEST_DIR "/window/fixtures/tractor-yard.json", FURROW_SOURCE_DIR, engine_.Assets());
+        ASSERT_TRUE(result.scene) << (result.faults.empty() ? "" : result.faults[0]);
+        tractor_ = result.scene->FindRoot("Tractor");
+        SceneObject& camera = *result.scene->roots.emplace_back(std::make_unique<SceneObject>("Test Camera"));
+        camera.AddComponent<Camera>();
+        camera_ = &camera.GetTransform();
+        engine_.Scenes().Activate(std::move(result.scene));
+        game_ = std::make_unique<WindowGame>(engine_, *window_);
+        Frames(60);  // settled on its springs
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine_.RunFrame();
+    }
+
+    // Where a world point is drawn, in pixels from the bottom left.
+    Vector2 OnScreen(Vector3 world) const {
+        Matrix4 m = PerspectiveMatrix(60, static_cast<float>(kWidth) / kHeight, 0.3f, 1000) *
+                    ViewMatrix(camera_->Position(), camera_->Rotation());
+        const float* a = m.m;
+        float x = a[0] * world.x + a[4] * world.y + a[8] * world.z + a[12];
+        float y = a[1] * world.x + a[5] * world.y + a[9] * world.z + a[13];
+        float w = a[3] * world.x + a[7] * world.y + a[11] * world.z + a[15];
+        return {(x / w * 0.5f + 0.5f) * kWidth, (y / w * 0.5f + 0.5f) * kHeight};
+    }
+
+    std::vector<unsigned char> Picture() {
+        game_->Draw();
+        int width = 0, height = 0;
+        return window_->ReadPixels(width, height);
+    }
+
+    static Rgb At(const std::vector<unsigned char>& picture, Vector2 at) {
+        int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+        return {picture[i], picture[i + 1], picture[i + 2]};
+    }
+
+    void LookFrom(Vector3 position, Vector3 eulerDegrees) {
+        camera_->SetPosition(position);
+        camera_->SetRotation(Quaternion::Euler(eulerDegrees));
+    }
+
+    Engine engine_{EngineOptions{FURROW_SOURCE_DIR, {}, 5489u, false}};
+    std::unique_ptr<WindowContext> window_;
+    std::unique_ptr<WindowGame> game_;
+    SceneObject* tractor_ = nullptr;
+    Transform* camera_ = nullptr;
+};
+
+TEST_F(WindowTractorTest, AWorkedPatchIsDrawnApartFromItsUnworkedNeighbour) {
+    SceneObject& patches = *engine_.Scenes().Current()->FindRoot("Patches");
+    // Worked as the plough works a patch: its worked look shown, its first hidden.
+    SceneObject& worked = patches.Child(5);
+    worked.Child(1).SetActive(true);
+    worked.Child(0).SetActive(false);
+    LookFrom({0, 12, 4}, {75, 0, 0});
+    std::vector<unsigned char> picture = Picture();
+    Rgb ploughed = At(picture, OnScreen(worked.GetTransform().Position()));
+    Rgb unworked = At(picture, OnScreen(patches.Child(6).GetTransform().Position()));
+    EXPECT_GT(unworked.Brightness(), ploughed.Brightness() + 60);
+    // Both are earth, not the grass around them.
+    EXPECT_GT(ploughed.r, ploughed.g);
+    EXPECT_GT(unworked.r, unworked.b);
+}
+
+TEST_F(WindowTractorTest, TheTractorCastsAShadowOnTheGround) {
+    // The sun stands high to +x and -z, so the cab's shadow falls to -x, +z.
+    LookFrom({0, 16, 0}, {90, 0, 0});
+    std::vector<unsigned char> picture = Picture();
+    Rgb shaded = At(picture, OnScreen({-1.6f, 0, 0.4f}));
+    Rgb sunny = At(picture, OnScreen({2.4f, 0, 0.4f}));
+    EXPECT_LT(shaded.Brightness() * 10, sunny.Brightness() * 8) << "shaded " << shaded.Brightness() << ", sunny "
+                                                                  << sunny.Brightness();
+}
+
+TEST_F(WindowTractorTest, TheSkyTurnsWithItsRotation) {
+    LookFrom({0, 2, 0}, {-25, 30, 0});
+    auto skyPixelsChanged = [&](float rotation) {
+        std::vector<unsigned char> before = Picture();
+        engine_.Module<MaterialLibrary>().Sky().SetFloat("_Rotation", rotation);
+        engine_.RunFrame();
+        EXPECT_EQ(engine_.Settings().skyRotation, rotation);
+        std::vector<unsigned char> after = Picture();
+        int changed = 0;
+        for (int y = kHeight / 2; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                Vector2 at{static_cast<float>(x), static_cast<float>(y)};
+                changed += std::abs(At(before, at).Brightness() - At(after, at).Brightness()) > 12;
+            }
+        }
+        return static_cast<float>(changed) / (kWidth * kHeight / 2);
+    };
+    // The clouds drift past as the sky turns; the sky's colours stay.
+    EXPECT_GT(skyPixelsChanged(120), 0.1f);
+    EXPECT_EQ(skyPixelsChanged(120), 0);
+}
+
+TEST_F(WindowTractorTest, WheelsTurnWhileItDrives) {
+    // Seen from its right side by a camera riding along, so only what turns changes.
+    engine_.Module<HeldControls>().script = {1, 0, 0};
+    Frames(50);
+    SceneObject& rearRight = tractor_->Child(1).Child(3);
+    auto region = [&](SceneObject& object, float radius) {
+        Vector3 hub = object.GetTransform().Position();
+        Vector3 side = camera_->Rotation() * Vector3::Right() * radius, up = Vector3::Up() * radius;
+        return std::pair{OnScreen(hub - side - up), OnScreen(hub + side + up)};
+    };
+    auto changedPixels = [&](SceneObject& object, float radius) {
+        auto ride = [&] {
+            Transform& body = tractor_->GetTransform();
+            camera_->SetPosition(body.TransformPoint({6, 1.2f, -1}));
+            camera_->SetRotation(body.Rotation() * Quaternion::Euler({0, -90, 0}));
+        };
+        ride();
+        auto [low, high] = region(object, radius);
+        std::vector<unsigned char> before = Picture();
+        engine_.RunFrame();
+        ride();
+        std::vector<unsigned char> after = Picture();
+        int changed = 0, total = 0;
+        for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
+            for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+                Rgb a = At(before, {static_cast<float>(x), static_cast<float>(y)});
+                Rgb b = At(after, {static_cast<float>(x), static_cast<float>(y)});
+                changed += std::abs(a.Brightness() - b.Brightness()) > 30;
+                ++total;
+            }
+        }
+        return static_cast<float>(changed) / static_cast<float>(std::max(total, 1));
+    };
+    float wheel = changedPixels(rearRight, 0.45f);
+    EXPECT_GT(wheel, 0.05f) << "the rim's spokes move between two frames";
+}
+
+}  // namespace
+}  // namespace furrow::testing
