@@ -164,7 +164,8 @@ int RunAutopilot(const PlayOptions& options, const std::string& missionText) {
     if (missions->size() > 1) {
         std::printf("\n%-14s %-40s %10s %8s\n", "mission", "outcome", "game s", "frames");
         for (const MissionResult& result : results) {
-            std::printf("%-14s %-40.40s %10.2f %8llu\n", result.mission.Name().c_str(), result.outcome.c_str(),
+            std::printf("%-14s %-40.40s %10.2f %8llu\n", result.mission.Name().c_str(),
+                        result.outcome.substr(0, result.outcome.find(':')).c_str(),
                         result.seconds, static_cast<unsigned long long>(result.frames));
         }
         std::printf("%zu of %zu missions completed\n", completed, results.size());
