@@ -94,7 +94,8 @@ int RunCli(int argc, char** argv) {
 
     PlayOptions play;
     std::string scriptText, traceText, screenshotText;
-    bool headless = false;
+    bool headless = false, autopilot = false;
+    std::string missionText;
     CLI::App* playCommand = app.add_subcommand("play", "Play the game (in a window, or headless)");
     playCommand->add_flag("--headless", headless, "Run without a window");
     playCommand->add_option("--script", scriptText, "Run a scenario script")->check(CLI::ExistingFile);
@@ -103,6 +104,8 @@ int RunCli(int argc, char** argv) {
     playCommand->add_option("--trace", traceText, "Write a trace of the run to this file");
     playCommand->add_flag("--fresh", play.fresh, "Start from an empty save store (removes the one in the save directory)");
     playCommand->add_option("--save-dir", saveDirText, "Where the save store lives");
+    playCommand->add_flag("--autopilot", autopilot, "Let the autopilot play missions headless, one line each");
+    playCommand->add_option("--mission", missionText, "With --autopilot: cargo:N, cultivation:N, tochan or all (default all)");
     playCommand->add_option("--screenshot", screenshotText, "Write the window's last frame to this PNG file at exit");
 
     std::vector<std::string> validateFiles;
@@ -134,6 +137,20 @@ int RunCli(int argc, char** argv) {
     if (!scriptText.empty()) play.script = scriptText;
     if (!traceText.empty()) play.trace = traceText;
     if (!screenshotText.empty()) play.screenshot = screenshotText;
+    if (!missionText.empty() && !autopilot) {
+        std::cerr << "furrow: --mission needs --autopilot\n";
+        return 2;
+    }
+    if (autopilot && (play.script || play.screenshot)) {
+        std::cerr << "furrow: --autopilot cannot be combined with --script or --screenshot\n";
+        return 2;
+    }
+    if (autopilot) {
+        play.autopilot = missionText.empty() ? "all" : missionText;
+        return RunHeadless(play);
+    }
+    // Without a display, plain `furrow` shows the whole game by playing it.
+    if (!*playCommand) play.autopilot = "all";
     // Scripts and traces are for reproducible runs, which only the headless clock gives.
     bool windowed = !headless && !play.script && !play.trace;
     if (play.screenshot && !windowed) {

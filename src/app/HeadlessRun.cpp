@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AutopilotRun.h"
 #include "app/GameSetup.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Engine.h"
@@ -33,6 +34,7 @@ EngineOptions StartPlay(const PlayOptions& options, bool headless) {
 }
 
 int RunHeadless(const PlayOptions& options) {
+    if (options.autopilot) return RunAutopilot(options, *options.autopilot);
     std::ofstream trace;
     if (options.trace) {
         trace.open(*options.trace);

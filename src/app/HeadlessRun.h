@@ -19,6 +19,8 @@ struct PlayOptions {
     bool fresh = false;
     // A windowed run writes its last frame here as a PNG when it ends.
     std::optional<std::filesystem::path> screenshot;
+    // Missions for the autopilot to play headless ("all", "cultivation:1"...).
+    std::optional<std::string> autopilot;
 };
 
 // Removes the save store (and its journal files) from the save directory.

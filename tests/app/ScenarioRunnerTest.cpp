@@ -80,6 +80,7 @@ const ScriptCase kScripts[] = {
      "script.scn:3: Manager Counter.count: expected 5, found 0"},
     {"FailedSavedKey", "expect-int Coins 10\n", 1, "script.scn:1: saved \"Coins\": expected 10, found 0"},
     {"UnknownCommand", "jump 3\n", 1, "script.scn:1: unknown command \"jump\""},
+    {"AutopilotWord", "load Main\nautopilot maybe\n", 1, "script.scn:2: expected on or off, found \"maybe\""},
     {"WrongWordCount", "frames\n", 1, "script.scn:1: usage: frames N"},
     {"UnknownObject", "load Main\nexpect-active Nowhere true\n", 1,
      "script.scn:2: no object at \"Nowhere\": no root object \"Nowhere\""},

@@ -144,6 +144,8 @@ void Engine::RunPhysicsSteps() {
 
 void Engine::ReadInput() {
     platform_->ReadInput();
+    // Index loop: a service may make another one.
+    for (size_t i = 0; i < gameModules_.size(); ++i) gameModules_[i]->ReadInput();
 }
 
 void Engine::StartNewComponents() {

@@ -10,6 +10,9 @@ struct Scene;
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
+    // Once a frame, after the platform has read this frame's input and
+    // before the per-frame steps, so what a service decides is seen by them.
+    virtual void ReadInput() {}
     // Once a frame, before the platform's end of frame.
     virtual void EndFrame() {}
     // The scene is about to be torn down, or has just been put in place.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+struct PlayOptions;
+
+// One mission the autopilot can be asked to play.
+struct AutopilotMission {
+    enum class Mode { Cargo = 0, Cultivation = 1, Tochan = 2 };
+    Mode mode = Mode::Cultivation;
+    int level = 0;
+    std::string Name() const;
+};
+
+// "cargo:N", "cultivation:N", "tochan" or "all" (every mission of the
+// driving scene, cargo first). Levels are checked against the scene's own
+// level lists; an unknown mission gives nullopt and `error` says why.
+std::optional<std::vector<AutopilotMission>> ParseMissions(const std::string& text, int cargoLevels,
+                                                          int cultivationLevels, std::string& error);
+
+// Plays the missions headless, each from an empty store in memory with the
+// level map's keys set, and prints one line per mission (and a table after
+// "all"). 0 only when every mission ended on its completion panel with its
+// reward paid.
+int RunAutopilot(const PlayOptions& options, const std::string& missions);
+
+}  // namespace furrow

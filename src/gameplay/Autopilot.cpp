@@ -1,0 +1,235 @@
+#include "gameplay/Autopilot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "gameplay/ActivityManager.h"
+#include "mechanics/EditorPath.h"
+#include "mechanics/Fields.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/HeldControls.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace furrow {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kPatchTags = {"Plogh",  "Plain",       "Seeding",    "SmallGrass", "BigGrass",
+                                                        "GrassWheat", "Wheat", "RemoveWheat", "GrassCutter"};
+constexpr float kDefaultWorkWidth = 4;
+constexpr float kRouteLookAhead = 5;
+constexpr float kFieldLookAhead = 4;
+constexpr float kWheelbase = 2.4f;
+constexpr float kCruise = 4.5f;     // m/s on straight lines
+constexpr float kTurnSpeed = 2.5f;  // m/s at full lock
+constexpr float kBoardingRange = 40;
+// A field is gone over again, from the patches left, at most this often.
+constexpr int kFieldPasses = 3;
+
+bool IsPatchTag(std::string_view tag) {
+    return std::find(kPatchTags.begin(), kPatchTags.end(), tag) != kPatchTags.end();
+}
+
+void CollectPatches(SceneObject& object, std::vector<SceneObject*>& out) {
+    if (IsPatchTag(object.Tag()) && object.GetComponent<Collider>()) out.push_back(&object);
+    for (size_t i = 0; i < object.ChildCount(); ++i) CollectPatches(object.Child(i), out);
+}
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+SceneObject* SeatOf(SceneObject& tractor) {
+    for (size_t i = 0; i < tractor.ChildCount(); ++i) {
+        if (tractor.Child(i).CompareTag("Sittractor")) return &tractor.Child(i);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Autopilot::Start() {
+    outcome_ = Outcome::Playing;
+    phase_ = Phase::FindLevel;
+    problem_.clear();
+    level_ = nullptr;
+}
+
+void Autopilot::Stop() {
+    HeldControls& held = engine_.Module<HeldControls>();
+    held.script = {};
+    held.joystickHeld = false;
+    held.joystick = {};
+    if (outcome_ == Outcome::Playing) outcome_ = Outcome::Off;
+}
+
+void Autopilot::Finish(Outcome outcome) {
+    Stop();
+    outcome_ = outcome;
+}
+
+void Autopilot::SceneUnloading(Scene&) {
+    level_ = nullptr;
+    patches_.clear();
+    pursuit_ = {};
+    phase_ = Phase::FindLevel;
+}
+
+void Autopilot::ReadInput() {
+    if (outcome_ == Outcome::Playing) Step();
+}
+
+void Autopilot::Step() {
+    ActivityManager* game = ActivityManager::Instance;
+    if (!game || !game->Player) return;
+    if (game->CompletedLevelPanel && game->CompletedLevelPanel->ActiveInScene()) return Finish(Outcome::Completed);
+    if (game->FailPanel && game->FailPanel->ActiveInScene()) return Finish(Outcome::Failed);
+    if (PressOpenPanel()) return;
+    if (phase_ == Phase::FindLevel) {
+        SceneObject* level = CurrentLevel();
+        if (!level) return;
+        if (!PrepareLevel(*level)) return;
+        phase_ = Phase::Walk;
+    }
+    if (game->PlayerCharacter && game->PlayerCharacter->ActiveInScene()) return Walk();
+    HeldControls& held = engine_.Module<HeldControls>();
+    held.joystickHeld = false;
+    held.joystick = {};
+    if (!game->VehicleCanvas || !game->VehicleCanvas->ActiveInScene()) return HoldStill();
+    Drive();
+}
+
+// One OK button a frame, as a finger would.
+bool Autopilot::PressOpenPanel() {
+    ActivityManager& game = *ActivityManager::Instance;
+    for (SceneObject* panel : {game.InfoPanel, game.TractorPnl, game.TractorPnl1, game.AttachPnl, game.FieldPanel, game.rewardfail}) {
+        if (!panel || !panel->ActiveInScene()) continue;
+        SceneObject* ok = panel->FindChild("Ok");
+        Button* button = ok ? ok->GetComponent<Button>() : nullptr;
+        if (button && button->CanClick()) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The level the controller switched on for the saved mode.
+SceneObject* Autopilot::CurrentLevel() const {
+    ActivityManager& game = *ActivityManager::Instance;
+    for (const auto* levels : {&game.LevelsCultivation, &game.Levels}) {
+        for (SceneObject* level : *levels) {
+            if (level && level->ActiveInScene()) return level;
+        }
+    }
+    if (game.TochanLEvels && game.TochanLEvels->ActiveInScene()) return game.TochanLEvels;
+    return nullptr;
+}
+
+bool Autopilot::PrepareLevel(SceneObject& level) {
+    SceneObject* route = level.FindChild("AutopilotRoute");
+    EditorPath* path = route ? route->GetComponent<EditorPath>() : nullptr;
+    if (!path) {
+        problem_ = "\"" + level.Path() + "\" has no AutopilotRoute with an EditorPath";
+        Finish(Outcome::NotPlayable);
+        return false;
+    }
+    std::vector<Vector3> points;
+    for (SceneObject* waypoint : path->path_objs) {
+        if (waypoint) points.push_back(waypoint->GetTransform().Position());
+    }
+    level_ = &level;
+    patches_.clear();
+    CollectPatches(level, patches_);
+    pursuit_ = PathPursuit(std::move(points), kRouteLookAhead);
+    onField_ = false;
+    fieldPasses_ = 0;
+    return true;
+}
+
+// The driver heads for the tractor's seat, the joystick pushed that way as
+// the on-foot camera sees it; it waits until the tractor has been put at
+// its start point.
+void Autopilot::Walk() {
+    ActivityManager& game = *ActivityManager::Instance;
+    HeldControls& held = engine_.Module<HeldControls>();
+    SceneObject* seat = SeatOf(*game.Player);
+    Vector3 driver = game.PlayerCharacter->GetTransform().Position();
+    Vector3 to = seat ? Flat(seat->GetTransform().Position() - driver) : Vector3{};
+    if (!seat || !game.PlayerCam || to.Length() > kBoardingRange || to.Length() < 1e-3f) {
+        held.joystickHeld = true;
+        held.joystick = {};
+        return;
+    }
+    Vector3 forward = Flat(game.PlayerCam->GetTransform().Forward()).Normalized();
+    Vector3 right{forward.z, 0, -forward.x};
+    to = to.Normalized();
+    held.joystickHeld = true;
+    held.joystick = {Vector3::Dot(to, right), Vector3::Dot(to, forward)};
+}
+
+VehicleController* Autopilot::DrivenVehicle() const {
+    ActivityManager& game = *ActivityManager::Instance;
+    if (game.Player->ActiveInScene()) return game.playerVehicle;
+    if (game.Harvester && game.Harvester->Object().ActiveInScene()) return game.Harvester;
+    return nullptr;
+}
+
+void Autopilot::HoldStill() {
+    engine_.Module<HeldControls>().script = {0, 0, 1};
+}
+
+// The remaining patches of the level, lane by lane, in the working width
+// of the implement the vehicle carries.
+bool Autopilot::PlanField(VehicleController& vehicle) {
+    FieldArea area{1e9f, -1e9f, 1e9f, -1e9f};
+    bool any = false;
+    for (SceneObject* patch : patches_) {
+        if (!IsPatchTag(patch->Tag()) || !patch->ActiveInScene()) continue;
+        Vector3 at = patch->GetTransform().Position();
+        Vector3 half = patch->GetTransform().LossyScale() * 0.5f;
+        area.minX = std::min(area.minX, at.x - half.x);
+        area.maxX = std::max(area.maxX, at.x + half.x);
+        area.minZ = std::min(area.minZ, at.z - half.z);
+        area.maxZ = std::max(area.maxZ, at.z + half.z);
+        any = true;
+    }
+    if (!any) return false;
+    float width = kDefaultWorkWidth;
+    std::vector<Fields*> volumes;
+    vehicle.Object().GetComponentsInChildren(volumes);
+    for (Fields* volume : volumes) {
+        if (auto* box = volume->Object().GetComponent<BoxCollider>()) {
+            width = box->Size().x * volume->Object().GetTransform().LossyScale().x;
+            break;
+        }
+    }
+    pursuit_ = PathPursuit(FieldRows(area, width, vehicle.Object().GetTransform().Position()), kFieldLookAhead);
+    onField_ = true;
+    ++fieldPasses_;
+    return true;
+}
+
+void Autopilot::Drive() {
+    VehicleController* vehicle = DrivenVehicle();
+    if (!vehicle) return HoldStill();
+    Transform& pose = vehicle->Object().GetTransform();
+    if (pursuit_.Done(pose.Position())) {
+        bool planned = fieldPasses_ < kFieldPasses && PlanField(*vehicle);
+        if (!planned) return HoldStill();
+    }
+    Vector3 aim = pursuit_.Aim(pose.Position());
+    float steer = PursuitSteer(pose.Position(), pose.Forward(), aim, kWheelbase, vehicle->maxSteerAngle);
+    float target = kCruise - (kCruise - kTurnSpeed) * std::abs(steer);
+    float speed = vehicle->ForwardSpeed();
+    HeldControls::Driving controls;
+    controls.steer = steer;
+    controls.throttle = std::clamp(0.5f * (target - speed) + 0.2f, 0.f, 1.f);
+    controls.brake = speed > target + 1.5f ? 0.5f : 0.f;
+    engine_.Module<HeldControls>().script = controls;
+}
+
+}  // namespace furrow
