@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiGraphics.h"
+#include "progression/LoadingPercent.h"
 
 namespace furrow {
 
@@ -135,12 +136,7 @@ void MissionOutcome::LoadScene(std::string sceneName, SceneObject* loadingPanel,
     face_.StartRoutine(LoadSceneAsync(std::move(sceneName), percent));
 }
 
-std::string MissionOutcome::PercentText(float progress) {
-    // Single precision, so 0.1125 reads 12.5 and rounds to the even 12;
-    // nearbyint rounds halves to even in the default rounding mode.
-    float fraction = std::clamp(progress / 0.9f, 0.0f, 1.0f);
-    return std::to_string(static_cast<int>(std::nearbyint(fraction * 100.0f))) + "%";
-}
+std::string MissionOutcome::PercentText(float progress) { return LoadingPercentText(progress); }
 
 Routine MissionOutcome::LoadSceneAsync(std::string sceneName, Text* percent) {
     std::shared_ptr<SceneLoadOperation> load = face_.GetEngine().Scenes().LoadSceneAsync(sceneName);

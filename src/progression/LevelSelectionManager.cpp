@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiGraphics.h"
+#include "progression/LoadingPercent.h"
 #include "progression/MenuHost.h"
 #include "progression/RewardOnce.h"
 #include "progression/SavedKeys.h"
@@ -184,12 +185,7 @@ Routine LevelSelectionManager::AddPanelRoutine() {
     StartRoutine(LoadSceneAsync("GamePlay"));
 }
 
-std::string LevelSelectionManager::PercentText(float progress) {
-    // Single precision, so 0.1125 reads 12.5 and rounds to the even 12;
-    // nearbyint rounds halves to even in the default rounding mode.
-    float fraction = std::clamp(progress / 0.9f, 0.0f, 1.0f);
-    return std::to_string(static_cast<int>(std::nearbyint(fraction * 100.0f))) + "%";
-}
+std::string LevelSelectionManager::PercentText(float progress) { return LoadingPercentText(progress); }
 
 Routine LevelSelectionManager::LoadSceneAsync(std::string SceneName) {
     std::shared_ptr<SceneLoadOperation> load = GetEngine().Scenes().LoadSceneAsync(SceneName);
