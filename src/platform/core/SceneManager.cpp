@@ -95,6 +95,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
     }
     auto operation = std::make_shared<SceneLoadOperation>();
     operation->scene_ = *scene;
+    operation->headless_ = headless_;
     SceneLoadOperation* raw = operation.get();
     operation->worker_ = std::thread([raw, projectDir = projectDir_, &assets = assets_] {
         auto result = std::make_unique<SceneLoadResult>(ReadSceneFile(
@@ -128,6 +129,7 @@ void SceneManager::CarryOutChanges() {
         // Headless runs must be reproducible to the frame: they wait for the
         // worker here, so a load always holds at 0.9 from the next frame on.
         if (headless_ && operation->worker_.joinable()) operation->worker_.join();
+        operation->progressAtFrameStart_ = operation->progress_.load();
         if (!operation->built_.load() || !operation->allowSceneActivation) {
             ++i;
             continue;
@@ -144,6 +146,7 @@ void SceneManager::CarryOutChanges() {
             Activate(std::move(result.scene));
         }
         operation->progress_.store(1.0f);
+        operation->progressAtFrameStart_ = 1.0f;
         operation->done_.store(true);
     }
 }

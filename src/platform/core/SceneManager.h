@@ -39,11 +39,12 @@ struct BuildScene {
 // A scene being read in the background. Progress runs from 0 to 0.9 while
 // the file is read and built, holds at 0.9 until activation is allowed, and
 // the scene replaces the current one at the start of the next frame. In
-// headless runs the next frame waits for the reading to finish.
+// headless runs the next frame waits for the reading to finish, and the
+// progress seen is the one taken then, so no run depends on the worker's pace.
 class SceneLoadOperation {
 public:
     ~SceneLoadOperation();
-    float Progress() const { return progress_.load(); }
+    float Progress() const { return headless_ ? progressAtFrameStart_ : progress_.load(); }
     bool IsDone() const { return done_.load(); }
     bool allowSceneActivation = true;
     const std::string& SceneName() const { return scene_.name; }
@@ -52,6 +53,8 @@ private:
     friend class SceneManager;
     BuildScene scene_;
     std::atomic<float> progress_{0};
+    bool headless_ = false;
+    float progressAtFrameStart_ = 0;
     std::atomic<bool> built_{false};
     std::atomic<bool> done_{false};
     std::unique_ptr<SceneLoadResult> result_;
