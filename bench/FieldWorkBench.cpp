@@ -10,16 +10,13 @@
 // should follow the patches under the working volume, not the field.
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "FieldProject.h"
 #include "app/GameSetup.h"
 #include "gameplay/ActivityManager.h"
 #include "gameplay/Equipments.h"
@@ -34,61 +31,8 @@ namespace {
 
 using namespace furrow;
 using Clock = std::chrono::steady_clock;
-using Json = nlohmann::json;
 
 constexpr int kFrames = 1800;  // 30 s of game time: four strips of the field
-
-struct FieldSize {
-    int columns, rows;  // patches along x and z
-};
-
-FieldSize SizeFor(int patches) {
-    switch (patches) {
-        case 1200: return {30, 40};
-        case 12000: return {100, 120};
-        default: return {300, 400};
-    }
-}
-
-Json& Named(Json& objects, const std::string& name) {
-    for (Json& object : objects) {
-        if (object.value("name", "") == name) return object;
-    }
-    throw std::runtime_error("the driving scene has no object " + name);
-}
-
-// A copy of the project whose driving scene has a field of the given size
-// (the patch grid and the field area around it); the rest as it is.
-class FieldProject {
-public:
-    explicit FieldProject(FieldSize size) {
-        std::random_device seed;
-        dir_ = std::filesystem::temp_directory_path() / ("furrow-fieldwork-" + std::to_string(seed()));
-        const std::filesystem::path source = std::filesystem::path(FURROW_SOURCE_DIR);
-        std::filesystem::create_directories(dir_ / "scenes");
-        std::filesystem::copy(source / "scenes" / "prefabs", dir_ / "scenes" / "prefabs");
-        std::filesystem::copy(source / "scenes" / "build.json", dir_ / "scenes" / "build.json");
-        std::filesystem::copy(source / "scenes" / "settings.json", dir_ / "scenes" / "settings.json");
-        Json scene = Json::parse(std::ifstream(source / "scenes" / "GamePlay.json"));
-        Json& level = Named(Named(scene["objects"], "CultivationLevels")["children"], "Cultivation 1");
-        Json& grid = Named(level["children"], "Patches")["grid"];
-        grid["columns"] = size.columns;
-        grid["rows"] = size.rows;
-        Json& area = Named(level["children"], "Field");
-        std::vector<float> origin = Named(level["children"], "Patches")["position"];
-        area["position"] = {origin[0] + static_cast<float>(size.columns - 1) / 2.0f, 1.5f, origin[2] + static_cast<float>(size.rows - 1) / 2.0f};
-        area["components"][0]["size"] = {size.columns + 4, 3, size.rows + 4};
-        std::ofstream(dir_ / "scenes" / "GamePlay.json") << scene.dump(1);
-    }
-    ~FieldProject() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    const std::filesystem::path& Dir() const { return dir_; }
-
-private:
-    std::filesystem::path dir_;
-};
 
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
@@ -99,7 +43,7 @@ double Percentile(std::vector<double> values, double fraction) {
 
 void BM_PloughingFrame(benchmark::State& state) {
     const int patches = static_cast<int>(state.range(0));
-    FieldProject project(SizeFor(patches));
+    bench::FieldProject project(bench::LevelGridFor(patches));
     EngineOptions options;
     options.projectDir = project.Dir();
     Engine engine(options);

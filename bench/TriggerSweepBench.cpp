@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Serpentine.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
@@ -34,67 +35,15 @@ namespace {
 using namespace furrow;
 using Clock = std::chrono::steady_clock;
 
-constexpr float kStep = 0.02f;
-constexpr float kSpeed = 5;          // m/s
-constexpr float kSwath = 4;          // the volume's width, and the rows' spacing
-constexpr float kTurnRadius = kSwath / 2;
 constexpr int kMaxSteps = 20000;     // 400 s of work
 
-struct FieldSize {
-    int width, depth;  // patches along x and z; depth is a whole number of rows
-};
-
-FieldSize SizeFor(int patches) {
-    switch (patches) {
-        case 1200: return {30, 40};
-        case 12000: return {120, 100};
-        default: return {400, 300};
-    }
-}
-
-struct Pose {
-    Vector3 position;
-    float yaw;  // degrees; 90 heads along +x
-};
-
-// Rows along x across the whole field, each turned at both ends with a half
-// circle outside the field, so every patch is swept in exactly one row.
-class Serpentine {
-public:
-    explicit Serpentine(FieldSize field)
-        : rows_(field.depth / static_cast<int>(kSwath)), width_(static_cast<float>(field.width)) {}
-
-    float Length() const {
-        return static_cast<float>(rows_) * (width_ + 8) +
-               static_cast<float>(rows_ - 1) * std::numbers::pi_v<float> * kTurnRadius;
-    }
-    // Whether the volume at this pose stands over the field rather than in a turn.
-    bool OverField(const Pose& pose) const { return pose.position.x > 0 && pose.position.x < width_; }
-
-    Pose At(float distance) const {
-        const float straight = width_ + 8;  // from 4 m before the field to 4 m past it
-        const float turn = std::numbers::pi_v<float> * kTurnRadius;
-        const float row = straight + turn;
-        int k = std::min(static_cast<int>(distance / row), rows_ - 1);
-        float along = distance - static_cast<float>(k) * row;
-        float z = kTurnRadius + kSwath * static_cast<float>(k);
-        bool east = k % 2 == 0;
-        if (along <= straight || k == rows_ - 1) {
-            float x = east ? -4 + along : width_ + 4 - along;
-            return {{x, 0.5f, z}, east ? 90.0f : 270.0f};
-        }
-        float angle = (along - straight) / kTurnRadius;  // 0 to pi around the turn's centre
-        float cx = east ? width_ + 4 : -4;
-        float side = east ? 1.0f : -1.0f;
-        Vector3 at{cx + side * kTurnRadius * std::sin(angle), 0.5f, z + kTurnRadius - kTurnRadius * std::cos(angle)};
-        float yaw = east ? 90 - angle * 180 / std::numbers::pi_v<float> : 270 - angle * 180 / std::numbers::pi_v<float>;
-        return {at, yaw};
-    }
-
-private:
-    int rows_;
-    float width_;
-};
+using bench::FieldSize;
+using bench::kSpeed;
+using bench::kStep;
+using bench::kSwath;
+using bench::Pose;
+using bench::Serpentine;
+using bench::SizeFor;
 
 class SweepCounter final : public Component {
 public:
@@ -109,20 +58,7 @@ public:
 
 const ClassRegistration<SweepCounter> counterClass("SweepCounter", [](auto&) {});
 
-std::unique_ptr<SceneObject> BuildField(FieldSize size) {
-    auto field = std::make_unique<SceneObject>("Field");
-    for (int z = 0; z < size.depth; ++z) {
-        for (int x = 0; x < size.width; ++x) {
-            SceneObject& patch = field->CreateChild("Patch");
-            patch.SetTag("Plogh");
-            patch.GetTransform().SetLocalPosition({static_cast<float>(x) + 0.5f, 0.05f, static_cast<float>(z) + 0.5f});
-            auto& box = patch.AddComponent<BoxCollider>();
-            box.SetSize({1, 0.1f, 1});
-            box.SetTrigger(true);
-        }
-    }
-    return field;
-}
+using bench::BuildField;
 
 double Percentile(std::vector<double> samples, double p) {
     if (samples.empty()) return 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "PhysicsProbe.h"
 #include "../CaseName.h"
 
@@ -87,6 +90,25 @@ INSTANTIATE_TEST_SUITE_P(
         CastCase{"SphereFromInsideABodyPassesIt",
                  [](Physics& p) { return p.SphereCast({5, 0.5f, 0}, 0.3f, {0, -1, 0}, 2); }, "Ground", 0.2f, 0}),
     CaseName());
+
+// A ball meets an edge where it first touches it, not where its centre
+// passes over the collider: beside the lid (its edge at x 5.5, y 1.2) and
+// on the flat lid.
+TEST(CastHits, ABallTouchesAnEdgeWithinItsRadius) {
+    struct Case {
+        float x;
+        float distance, normalY;
+    };
+    for (const Case& c : std::vector<Case>{{5.2f, 1.5f, 1}, {5.7f, 3 - 1.2f - std::sqrt(0.05f), std::sqrt(0.05f) / 0.3f}}) {
+        CastScene s;
+        std::optional<RaycastHit> hit = s.physics().SphereCast({c.x, 3, 0}, 0.3f, {0, -1, 0}, 5);
+        ASSERT_TRUE(hit) << c.x;
+        EXPECT_EQ(&hit->collider->Object(), s.lid) << c.x;
+        EXPECT_NEAR(hit->distance, c.distance, 0.03f) << c.x;
+        EXPECT_NEAR(hit->point.y, 1.2f, 0.03f) << c.x;
+        EXPECT_NEAR(hit->normal.y, c.normalY, 0.05f) << c.x;
+    }
+}
 
 TEST(CastHits, NameTheBodyOfTheColliderHit) {
     CastScene s;

@@ -14,17 +14,6 @@ namespace furrow {
 
 namespace {
 
-struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-    using ClosestConvexResultCallback::ClosestConvexResultCallback;
-    int part = -1;
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        // A collider the sphere starts in is met at once: it does not count.
-        if (result.m_hitFraction <= 0) return m_closestHitFraction;
-        part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-};
-
 RaycastHit HitOn(const btCollisionObject& object, int part, const btVector3& point, const btVector3& normal,
                  float distance) {
     RaycastHit hit;
@@ -68,14 +57,10 @@ std::optional<RaycastHit> Physics::SphereCast(Vector3 origin, float radius, Vect
     if (unit.Length() == 0 || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
     PrepareQuery();
     maxDistance = std::min(maxDistance, kFar);
-    btSphereShape sphere(radius);
-    btTransform from = ToBullet(origin, Quaternion{});
-    btTransform to = ToBullet(origin + unit * maxDistance, Quaternion{});
-    ClosestSweep sweep(from.getOrigin(), to.getOrigin());
-    bullet_->World().convexSweepTest(&sphere, from, to, sweep);
-    if (!sweep.hasHit() || !sweep.m_hitCollisionObject) return std::nullopt;
-    return HitOn(*sweep.m_hitCollisionObject, sweep.part, sweep.m_hitPointWorld, sweep.m_hitNormalWorld,
-                 sweep.m_closestHitFraction * maxDistance);
+    std::optional<RayHit> hit =
+        CastSphere(bullet_->World(), ToBullet(origin), ToBullet(origin + unit * maxDistance), radius);
+    if (!hit) return std::nullopt;
+    return HitOn(*hit->object, hit->part, hit->point, hit->normal, hit->fraction * maxDistance);
 }
 
 }  // namespace furrow

@@ -96,28 +96,59 @@ std::optional<LocalHit> RayCapsule(const btVector3& p, const btVector3& d, btSca
     return best;
 }
 
-std::optional<LocalHit> RayShape(const btCollisionShape& shape, const btTransform& where, const btVector3& from,
-                                 const btVector3& to) {
+// A box grown by `radius` all round is the union of three boxes each grown
+// along one axis and a capsule about each of the twelve edges; a sweep
+// enters it where it first enters one of them.
+std::optional<LocalHit> SweepBox(const btVector3& p, const btVector3& d, const btVector3& half, btScalar radius) {
+    if (radius == 0) return RayBox(p, d, half);
+    btVector3 outside(0, 0, 0);
+    for (int i = 0; i < 3; ++i) outside[i] = std::max(std::abs(p[i]) - half[i], btScalar(0));
+    if (outside.length2() < radius * radius) return std::nullopt;  // starts inside
+    std::optional<LocalHit> best;
+    auto keep = [&best](std::optional<LocalHit> hit) {
+        if (hit && (!best || hit->t < best->t)) best = hit;
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        btVector3 grown = half;
+        grown[axis] += radius;
+        keep(RayBox(p, d, grown));
+        const int b = (axis + 1) % 3, c = (axis + 2) % 3;
+        for (btScalar sb : {btScalar(-1), btScalar(1)}) {
+            for (btScalar sc : {btScalar(-1), btScalar(1)}) {
+                btVector3 edge(0, 0, 0);
+                edge[b] = sb * half[b];
+                edge[c] = sc * half[c];
+                keep(RayCapsule(p - edge, d, radius, half[axis], axis));
+            }
+        }
+    }
+    return best;
+}
+
+// The sweep of a ball of `radius` (0: a ray) against one shape placed at
+// `where`; the normal points from the shape to the ball's centre.
+std::optional<LocalHit> SweepShape(const btCollisionShape& shape, const btTransform& where, const btVector3& from,
+                                   const btVector3& to, btScalar radius) {
     btTransform inverse = where.inverse();
     btVector3 p = inverse * from;
     btVector3 d = inverse * to - p;
     std::optional<LocalHit> hit;
     switch (shape.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE:
-            hit = RayBox(p, d, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+            hit = SweepBox(p, d, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), radius);
             break;
         case SPHERE_SHAPE_PROXYTYPE:
-            hit = RaySphere(p, d, btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius());
+            hit = RaySphere(p, d, btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius() + radius);
             break;
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-            hit = RayCapsule(p, d, capsule.getRadius(), capsule.getHalfHeight(), capsule.getUpAxis());
+            hit = RayCapsule(p, d, capsule.getRadius() + radius, capsule.getHalfHeight(), capsule.getUpAxis());
             break;
         }
         default:
             break;  // the physics world holds no other shapes
     }
-    if (hit) hit->normal = where.getBasis() * hit->normal;
+    if (hit) hit->normal = (where.getBasis() * hit->normal).normalized();
     return hit;
 }
 
@@ -125,25 +156,33 @@ std::optional<LocalHit> RayShape(const btCollisionShape& shape, const btTransfor
 
 std::optional<RayHit> CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                               const btCollisionObject* ignore) {
+    return CastSphere(world, from, to, 0, ignore);
+}
+
+std::optional<RayHit> CastSphere(btCollisionWorld& world, const btVector3& from, const btVector3& to, btScalar radius,
+                                 const btCollisionObject* ignore) {
     if ((to - from).fuzzyZero()) return std::nullopt;
     Candidates candidates(from, to);
-    world.getBroadphase()->rayTest(from, to, candidates);
+    btVector3 reach(radius, radius, radius);
+    world.getBroadphase()->rayTest(from, to, candidates, -reach, reach);
     std::optional<RayHit> best;
     auto consider = [&](const btCollisionObject* object, int part, std::optional<LocalHit> hit) {
         if (!hit || (best && hit->t >= best->fraction)) return;
-        best = RayHit{object, part, hit->t, from.lerp(to, hit->t), hit->normal};
+        // The point struck lies on the shape, a radius short of the ball's centre.
+        best = RayHit{object, part, hit->t, from.lerp(to, hit->t) - hit->normal * radius, hit->normal};
     };
     for (const btCollisionObject* object : candidates.objects) {
         if (object == ignore || !object->hasContactResponse()) continue;
         const btCollisionShape& shape = *object->getCollisionShape();
         const btTransform& where = object->getWorldTransform();
         if (!shape.isCompound()) {
-            consider(object, -1, RayShape(shape, where, from, to));
+            consider(object, -1, SweepShape(shape, where, from, to, radius));
             continue;
         }
         const auto& compound = static_cast<const btCompoundShape&>(shape);
         for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-            consider(object, i, RayShape(*compound.getChildShape(i), where * compound.getChildTransform(i), from, to));
+            consider(object, i,
+                     SweepShape(*compound.getChildShape(i), where * compound.getChildTransform(i), from, to, radius));
         }
     }
     return best;

@@ -1,10 +1,11 @@
 #pragma once
 
-// Rays against the solid colliders of a Bullet world, with exact tests for
-// our three shapes. Bullet's own ray test treats every shape as a general
-// convex one, and on a field-sized box it misses or falls centimetres short
-// (a wheel would drop through the ground); the broadphase still finds the
-// candidates.
+// Rays and ball sweeps against the solid colliders of a Bullet world, with
+// exact tests for our three shapes. Bullet's own ray test treats every
+// shape as a general convex one, and on a field-sized box it misses or
+// falls centimetres short (a wheel would drop through the ground); its
+// sweep runs a penetration solver, dear for a test made every frame. The
+// broadphase still finds the candidates.
 
 #include <btBulletCollisionCommon.h>
 
@@ -24,5 +25,10 @@ struct RayHit {
 // `ignore`. A collider the ray starts in does not count.
 std::optional<RayHit> CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                               const btCollisionObject* ignore = nullptr);
+// The first such collider a ball of `radius` meets moving its centre along
+// the segment: the ray against each shape grown by the radius. `point` is
+// where it touches the collider. A collider the ball starts in does not count.
+std::optional<RayHit> CastSphere(btCollisionWorld& world, const btVector3& from, const btVector3& to, btScalar radius,
+                                 const btCollisionObject* ignore = nullptr);
 
 }  // namespace furrow

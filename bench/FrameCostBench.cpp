@@ -1,0 +1,244 @@
+// What a frame costs in the situations players meet most, and what a large
+// field costs to load, printed as one table:
+//
+// - a working volume sweeping fields of 1,200, 12,000 and 120,000 patches,
+//   measured over the whole engine frame (one physics step a frame);
+// - the whole driving frame of cultivation level 1 with the plough working,
+//   at 1,200 and 120,000 patches;
+// - the whole frame of the same level with the driver standing on foot;
+// - a 120,000-patch field loaded from a scene file (time and the loading
+//   process's peak memory) and the same field built in code.
+//
+// Each figure is the median over the frames of a round; a round is repeated
+// (--rounds N, default 3) and the table gives the median of the rounds and
+// their spread, so a noisy machine shows as a wide spread.
+//
+// The scene-file load runs in a child process of this program, so that its
+// peak memory is its own.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FieldProject.h"
+#include "Serpentine.h"
+#include "app/GameSetup.h"
+#include "gameplay/ActivityManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/HeldControls.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "progression/SavedKeys.h"
+
+namespace {
+
+using namespace furrow;
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double MicrosSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The sweep's volume over a code-built field, the whole engine frame timed.
+double SweepFrame(int patches) {
+    const bench::FieldSize size = bench::SizeFor(patches);
+    Engine engine;
+    engine.SetClock(std::make_unique<VirtualClock>(50));
+    auto scene = std::make_unique<Scene>();
+    scene->roots.push_back(bench::BuildField(size));
+    auto plough = std::make_unique<SceneObject>("Plough");
+    plough->AddComponent<Rigidbody>().SetKinematic(true);
+    auto& volume = plough->AddComponent<BoxCollider>();
+    volume.SetSize({bench::kSwath, 1, 2});
+    volume.SetTrigger(true);
+    SceneObject& ploughRef = *plough;
+    scene->roots.push_back(std::move(plough));
+    bench::Serpentine path(size);
+    engine.Scenes().Activate(std::move(scene));
+    engine.RunFrame();
+    const int steps = std::min(6000, static_cast<int>(path.Length() / (bench::kSpeed * bench::kStep)));
+    std::vector<double> micros;
+    for (int i = 1; i <= steps; ++i) {
+        bench::Pose pose = path.At(bench::kSpeed * bench::kStep * static_cast<float>(i));
+        ploughRef.GetTransform().SetPose(pose.position, Quaternion::Euler({0, pose.yaw, 0}));
+        auto start = Clock::now();
+        engine.RunFrame();
+        double spent = MicrosSince(start);
+        if (path.OverField(pose)) micros.push_back(spent);
+    }
+    return Median(micros);
+}
+
+double FieldBuiltInCode(int patches) {
+    Engine engine;
+    auto scene = std::make_unique<Scene>();
+    auto start = Clock::now();
+    scene->roots.push_back(bench::BuildField(bench::SizeFor(patches)));
+    engine.Scenes().Activate(std::move(scene));
+    return MicrosSince(start) / 1000;
+}
+
+struct LevelRun {
+    std::unique_ptr<Engine> engine;
+    double loadMs = 0;
+};
+
+LevelRun StartLevel(const std::filesystem::path& project) {
+    EngineOptions options;
+    options.projectDir = project;
+    LevelRun run{std::make_unique<Engine>(options)};
+    Engine& engine = *run.engine;
+    engine.SetClock(std::make_unique<VirtualClock>(60));
+    PrepareGame(engine);
+    if (!engine.Scenes().ReadBuildList()) {
+        std::fprintf(stderr, "the build's scene list cannot be read\n");
+        std::exit(1);
+    }
+    Write(engine.Store(), keys::LevelMode, 1);
+    Write(engine.Store(), keys::LevelsCultivation, 1);
+    auto start = Clock::now();
+    engine.Scenes().LoadScene("GamePlay");
+    engine.RunFrame();
+    run.loadMs = MicrosSince(start) / 1000;
+    return run;
+}
+
+void CheckFaults(Engine& engine) {
+    if (engine.Faults().empty()) return;
+    std::fprintf(stderr, "fault: %s\n", engine.Faults().front().c_str());
+    std::exit(1);
+}
+
+// Cultivation level 1 with the plough working its first strips at full
+// throttle, or with the driver standing on foot where the level puts him.
+double LevelFrame(const std::filesystem::path& project, bool driving) {
+    LevelRun run = StartLevel(project);
+    Engine& engine = *run.engine;
+    for (int i = 0; i < 75; ++i) engine.RunFrame();  // the tractor is placed a second in
+    ActivityManager& manager = *ActivityManager::Instance;
+    SceneObject* tractor = nullptr;
+    Vector3 level = manager.LevelsCultivation.at(1)->GetTransform().Position();
+    int strip = 0;
+    auto startStrip = [&] {
+        Vector3 at = level + Vector3{21.5f + 4.0f * static_cast<float>(strip++), 0.1f, 12};
+        TeleportBody(*tractor, at, Quaternion{});
+    };
+    if (driving) {
+        SceneObject* pickUp = manager.LevelsCultivation.at(1)->FindChild("PloughPoint");
+        manager.OkBtnTrctrPnl();
+        manager.EnableTractorPloghing(pickUp ? pickUp->FindChild("Pos") : nullptr);
+        manager.Ploughing();
+        manager.okbtnattchpnl();
+        tractor = manager.Player;
+        engine.Module<HeldControls>().script = {1, 0, 0};
+        startStrip();
+    }
+    std::vector<double> micros;
+    for (int frame = 0; frame < 1800; ++frame) {
+        auto start = Clock::now();
+        engine.RunFrame();
+        micros.push_back(MicrosSince(start));
+        if (tractor && tractor->GetTransform().Position().z > level.z + 66) startStrip();
+    }
+    CheckFaults(engine);
+    return Median(micros);
+}
+
+// Runs in the child: loads the level and prints the milliseconds it took.
+int LoadChild(const char* project) {
+    LevelRun run = StartLevel(project);
+    CheckFaults(*run.engine);
+    std::printf("%f\n", run.loadMs);
+    return 0;
+}
+
+struct LoadFigures {
+    double ms = 0, peakMb = 0;
+};
+
+LoadFigures LoadInChild(const std::filesystem::path& project) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) std::exit(1);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execl("/proc/self/exe", "FrameCostBench", "--load-child", project.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    char text[64] = {};
+    ssize_t got = read(pipeEnds[0], text, sizeof text - 1);
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the loading child failed\n");
+        std::exit(1);
+    }
+    return {std::atof(text), static_cast<double>(usage.ru_maxrss) / 1024};
+}
+
+struct Row {
+    std::string measure, unit;
+    std::function<double()> measureOnce;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--load-child") == 0) return LoadChild(argv[2]);
+    int rounds = 3;
+    if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[2]));
+
+    bench::FieldProject small(bench::LevelGridFor(1200));
+    bench::FieldProject large(bench::LevelGridFor(120000));
+    LoadFigures lastLoad;
+    std::vector<Row> rows = {
+        {"sweep, whole engine frame, 1,200 patches", "us", [] { return SweepFrame(1200); }},
+        {"sweep, whole engine frame, 12,000 patches", "us", [] { return SweepFrame(12000); }},
+        {"sweep, whole engine frame, 120,000 patches", "us", [] { return SweepFrame(120000); }},
+        {"driving frame, cultivation 1, 1,200 patches", "us", [&] { return LevelFrame(small.Dir(), true); }},
+        {"driving frame, cultivation 1, 120,000 patches", "us", [&] { return LevelFrame(large.Dir(), true); }},
+        {"on-foot frame, cultivation 1, 1,200 patches", "us", [&] { return LevelFrame(small.Dir(), false); }},
+        {"120,000-patch level loaded from its scene file", "ms",
+         [&] {
+             lastLoad = LoadInChild(large.Dir());
+             return lastLoad.ms;
+         }},
+        {"  peak memory of that load (whole process)", "MB", [&] { return lastLoad.peakMb; }},
+        {"120,000-patch field built in code", "ms", [] { return FieldBuiltInCode(120000); }},
+    };
+    std::vector<std::vector<double>> figures(rows.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t r = 0; r < rows.size(); ++r) figures[r].push_back(rows[r].measureOnce());
+    }
+    std::printf("| measure | median of %d rounds | spread (min-max) |\n|---|---|---|\n", rounds);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        auto [low, high] = std::minmax_element(figures[r].begin(), figures[r].end());
+        std::printf("| %s | %.2f %s | %.2f-%.2f |\n", rows[r].measure.c_str(), Median(figures[r]), rows[r].unit.c_str(),
+                    *low, *high);
+    }
+    return 0;
+}
