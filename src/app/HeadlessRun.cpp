@@ -50,6 +50,10 @@ int RunHeadless(const PlayOptions& options) {
         std::cout << line << "\n";
         if (trace) trace << stamp(line) << "\n";
     };
+    // The store was opened with the engine, before these sinks: what it
+    // reported then is already on the console and joins the trace here.
+    if (trace)
+        for (const std::string& message : engine.Faults()) trace << stamp("fault: " + message) << "\n";
     engine.faultSink = [&](const std::string& message) {
         std::cerr << "furrow: " << message << "\n";
         if (trace) trace << stamp("fault: " + message) << "\n";
