@@ -113,5 +113,22 @@ TEST(Cli, FileSizeLimitIsAReportedWriteFailure) {
     EXPECT_NE(outcome.output.find("Coins\tint\t40"), std::string::npos) << outcome.output;
 }
 
+TEST(Cli, MovedAsideStoreIsSaidOnceOnTheConsoleAndInTheTrace) {
+    TempProject project;
+    const std::string saves = (project.Dir() / "saves").string();
+    project.Write("saves/store.db", "S");
+    const std::string trace = (project.Dir() / "run.trace").string();
+    const Outcome outcome =
+        RunFurrow("play --headless --seconds 0.1 --save-dir '" + saves + "' --trace '" + trace + "'");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    const std::string said = "could not be read (the file is cut short";
+    const size_t first = outcome.output.find(said);
+    EXPECT_NE(first, std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find(said, first + 1), std::string::npos) << "said twice:\n" << outcome.output;
+    std::ifstream in(trace);
+    const std::string traced{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(traced.find("fault: Save file '" + saves + "/store.db' " + said), std::string::npos) << traced;
+}
+
 }  // namespace
 }  // namespace furrow::testing
