@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -521,6 +522,7 @@ TEST_F(SaveStoreTest, ReadOnlyAccessChangesNothing) {
         {"killed writer", [](const fs::path& file) { CommitAndDie(file, 500); }, 500, false},
         {"damaged store", [](const fs::path& file) { WriteBytes(file, std::string(4096, 'x')); }, 0, true},
         {"trigger", AfterWriting("CREATE TRIGGER spy AFTER INSERT ON store BEGIN DELETE FROM store; END"), 0, true},
+        {"FIFO", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, 0, true},
     };
     for (const ReadOnlyCase& c : cases) {
         SCOPED_TRACE(c.name);

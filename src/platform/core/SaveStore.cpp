@@ -144,6 +144,12 @@ std::string FileUri(const std::filesystem::path& file, const char* parameters) {
     return uri + "?" + parameters;
 }
 
+// A FIFO or a device where the store should be would block or never end.
+void RequireRegularFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw StoreError(false, "it is not a regular file");
+}
+
 constexpr const char* kUpsert =
     "INSERT INTO store(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -223,6 +229,7 @@ void SaveStore::CreateFile() const {
 void SaveStore::OpenForWriting() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) CreateFile();
+    RequireRegularFile(file_);
     OpenDatabase(file_.string(), SQLITE_OPEN_READWRITE);
     // Another copy of the game holding the file should cost a frame a short
     // stall at most; the commit then fails and is retried next frame.
@@ -251,6 +258,7 @@ void SaveStore::OpenForReading() {
     // Without a journal beside it the file is the whole store, and reading it
     // as unchanging creates nothing. A journal holds commits too, and SQLite
     // would update its index beside it even when only reading: read a copy.
+    RequireRegularFile(file_);
     std::error_code ec;
     const std::filesystem::path journal = WithSuffix(file_, "-wal");
     const auto journalSize = std::filesystem::file_size(journal, ec);
