@@ -484,7 +484,8 @@ TEST_F(SaveStoreTest, FailedCommitKeepsChangesPendingReportsOnceAndRetries) {
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) files[entry.path().filename()] = ReadBytes(entry.path());
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        files[entry.path().filename()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(not a file)";
     return files;
 }
 
