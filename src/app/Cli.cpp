@@ -1,5 +1,8 @@
 #include "app/Cli.h"
 
+#include <charconv>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -29,8 +32,7 @@ std::filesystem::path ProjectDir() {
     return FURROW_SOURCE_DIR;
 }
 
-bool PrepareSaveDir(std::filesystem::path& dir) {
-    if (dir.empty()) dir = DefaultSaveDir();
+bool PrepareSaveDir(const std::filesystem::path& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) {
@@ -62,10 +64,14 @@ int Validate(const std::vector<std::string>& files) {
 
 int DumpSave(const std::filesystem::path& saveDir) {
     bool failed = false;
-    SaveStore store(saveDir / "store.db", [&](const std::string& message) {
-        std::cerr << "furrow: " << message << "\n";
-        failed = true;
-    });
+    // Looking must not change what is looked at: no folder, file or backup is made.
+    SaveStore store(
+        saveDir / "store.db",
+        [&](const std::string& message) {
+            std::cerr << "furrow: " << message << "\n";
+            failed = true;
+        },
+        SaveStore::Access::ReadOnly);
     for (const auto& entry : store.Entries()) {
         std::cout << entry.key << '\t';
         switch (entry.GetKind()) {
@@ -84,13 +90,45 @@ int DumpSave(const std::filesystem::path& saveDir) {
     return failed ? 1 : 0;
 }
 
+// An empty --save-dir would quietly mean the player's real store.
+std::string NotEmpty(const std::string& value) {
+    return value.empty() ? std::string("an empty path names no save directory") : std::string();
+}
+
+// A run must end: numbers that are not finite, or runs longer than anyone
+// would wait for, are refused.
+constexpr double kMaxSeconds = 1e6;
+
+std::string SecondsOfGameTime(const std::string& value) {
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(seconds) || seconds <= 0 ||
+        seconds > kMaxSeconds)
+        return "expected a number of seconds above 0 and at most 1000000, found '" + value + "'";
+    return {};
+}
+
+std::string Seed(const std::string& value) {
+    uint32_t seed = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+    if (error != std::errc() || end != value.data() + value.size())
+        return "expected a whole number from 0 to 4294967295, found '" + value + "'";
+    return {};
+}
+
 }  // namespace
 
 int RunCli(int argc, char** argv) {
+    // Past a file-size limit a write fails and the store reports it; by
+    // default the signal would end the game without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     CLI::App app{"Furrow: a tractor game of cargo runs, field work and pulling contests."};
     app.require_subcommand(0, 1);
     std::string saveDirText;
-    app.add_option("--save-dir", saveDirText, "Where the save store lives (default: the user's data directory)");
+    const CLI::Validator notEmpty(NotEmpty, "DIR", "NotEmpty");
+    app.add_option("--save-dir", saveDirText, "Where the save store lives (default: the user's data directory)")
+        ->check(notEmpty);
 
     PlayOptions play;
     std::string scriptText, traceText, screenshotText;
@@ -99,11 +137,13 @@ int RunCli(int argc, char** argv) {
     CLI::App* playCommand = app.add_subcommand("play", "Play the game (in a window, or headless)");
     playCommand->add_flag("--headless", headless, "Run without a window");
     playCommand->add_option("--script", scriptText, "Run a scenario script")->check(CLI::ExistingFile);
-    playCommand->add_option("--seconds", play.seconds, "Seconds of game time to run")->check(CLI::PositiveNumber);
-    playCommand->add_option("--seed", play.seed, "Seed for the random numbers");
+    playCommand->add_option("--seconds", play.seconds, "Seconds of game time to run")
+        ->check(CLI::Validator(SecondsOfGameTime, "SECONDS", "SecondsOfGameTime"));
+    playCommand->add_option("--seed", play.seed, "Seed for the random numbers")
+        ->check(CLI::Validator(Seed, "0..4294967295", "Seed"));
     playCommand->add_option("--trace", traceText, "Write a trace of the run to this file");
     playCommand->add_flag("--fresh", play.fresh, "Start from an empty save store (removes the one in the save directory)");
-    playCommand->add_option("--save-dir", saveDirText, "Where the save store lives");
+    playCommand->add_option("--save-dir", saveDirText, "Where the save store lives")->check(notEmpty);
     playCommand->add_flag("--autopilot", autopilot, "Let the autopilot play missions headless, one line each");
     playCommand->add_option("--mission", missionText, "With --autopilot: cargo:N, cultivation:N, tochan or all (default all)");
     playCommand->add_option("--screenshot", screenshotText, "Write the window's last frame to this PNG file at exit");
@@ -112,13 +152,13 @@ int RunCli(int argc, char** argv) {
     CLI::App* validateCommand = app.add_subcommand("validate", "Read scene files and report every fault");
     validateCommand->add_option("files", validateFiles, "Scene files (default: every scene of the build)")
         ->check(CLI::ExistingFile);
-    validateCommand->add_option("--save-dir", saveDirText, "Where the save store lives");
+    validateCommand->add_option("--save-dir", saveDirText, "Where the save store lives")->check(notEmpty);
 
     CLI::App* saveCommand = app.add_subcommand("save", "Inspect the save store");
     saveCommand->require_subcommand(1);
     CLI::App* dumpCommand = saveCommand->add_subcommand("dump", "Print every saved key: KEY<TAB>kind<TAB>VALUE");
-    dumpCommand->add_option("--save-dir", saveDirText, "Where the save store lives");
-    saveCommand->add_option("--save-dir", saveDirText, "Where the save store lives");
+    dumpCommand->add_option("--save-dir", saveDirText, "Where the save store lives")->check(notEmpty);
+    saveCommand->add_option("--save-dir", saveDirText, "Where the save store lives")->check(notEmpty);
 
     try {
         app.parse(argc, argv);
@@ -127,10 +167,10 @@ int RunCli(int argc, char** argv) {
         return status == 0 ? 0 : 2;
     }
 
-    std::filesystem::path saveDir = saveDirText;
-    if (!PrepareSaveDir(saveDir)) return 2;
+    const std::filesystem::path saveDir = saveDirText.empty() ? DefaultSaveDir() : std::filesystem::path(saveDirText);
     if (*validateCommand) return Validate(validateFiles);
     if (*dumpCommand) return DumpSave(saveDir);
+    if (!PrepareSaveDir(saveDir)) return 2;
 
     play.projectDir = ProjectDir();
     play.saveDir = saveDir;

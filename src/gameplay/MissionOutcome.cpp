@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiGraphics.h"
+#include "progression/Counters.h"
 #include "progression/LoadingPercent.h"
 
 namespace furrow {
@@ -30,9 +31,9 @@ void MissionOutcome::CompleteMission(const IntKey& passedKey, int32_t selectedLe
     int32_t passed = Read(store, passedKey);
     currentLevel = passed;
     // The counter grows only for a mission at or beyond the unlock frontier.
-    if (selectedLevel >= passed) Write(store, passedKey, passed + 1);
+    if (selectedLevel >= passed) Write(store, passedKey, SaturatingAdd(passed, 1));
     a.CurrentCoins = Read(store, keys::Coins);
-    Write(store, keys::Coins, a.CurrentCoins + 1000);
+    Write(store, keys::Coins, SaturatingAdd(a.CurrentCoins, 1000));
 }
 
 void MissionOutcome::CompletedLevel() { CompleteMission(keys::LevelPassed, face_.SelectLevel, face_.CurrentLevel); }
@@ -124,7 +125,7 @@ void MissionOutcome::Next() {
     auto advance = [&](const IntKey& key, size_t count) {
         int32_t level = Read(store, key);
         if (level == static_cast<int32_t>(count)) return;
-        Write(store, key, level + 1);
+        Write(store, key, SaturatingAdd(level, 1));
         LoadScene("GamePlay", face_.loadingPanel, face_.percentLoaded);
     };
     if (mode == 0) advance(keys::Levels, face_.Levels.size());

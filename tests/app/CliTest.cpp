@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "../platform/TempProject.h"
@@ -29,6 +30,13 @@ TEST(Cli, ExitStatusesAndMessages) {
         {"play --headless {saves} --seconds 1", 0, "ran 1 s of game time"},
         {"play --headless --speed 3", 2, "--speed"},
         {"play --headless --seconds -1", 2, "--seconds"},
+        {"play --headless --seconds 1e300", 2, "--seconds: expected a number of seconds"},
+        {"play --headless --seconds nan", 2, "found 'nan'"},
+        {"play --headless --seconds inf", 2, "found 'inf'"},
+        {"play --headless --seed -1", 2, "--seed: expected a whole number from 0 to 4294967295"},
+        {"play --headless --seed 4294967296", 2, "found '4294967296'"},
+        {"play --headless --save-dir '' --seconds 1", 2, "--save-dir: an empty path names no save directory"},
+        {"save dump --save-dir ''", 2, "--save-dir: an empty path"},
         {"play --headless --script /no/such/file.scn", 2, "/no/such/file.scn"},
         {"validate '" + broken + "'", 1, "/objects/0/active: expected true or false, found 1"},
         {"validate", 0, "0 faults"},
@@ -58,18 +66,68 @@ TEST(Cli, ExitStatusesAndMessages) {
     }
 }
 
-// A store that cannot be read is found while the engine is being made,
-// before the first frame: the trace still records it.
-TEST(Cli, FaultsFoundWhileTheGameStartsReachTheTrace) {
+// Every file under `dir` with its bytes.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return files;
+}
+
+TEST(Cli, SaveDumpCreatesAndMovesNothing) {
     TempProject saves;
-    saves.Write("store.db", "not a store at all");
-    std::string trace = (saves.Dir() / "run.trace").string();
-    Outcome outcome = RunFurrow("play --headless --seconds 0.1 --save-dir '" + saves.Dir().string() + "' --trace '" + trace + "'");
+    const std::string missing = (saves.Dir() / "not-yet").string();
+    Outcome outcome = RunFurrow("save dump --save-dir '" + missing + "'");
     EXPECT_EQ(outcome.status, 0) << outcome.output;
-    std::ifstream file(trace);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("[0 0.000000s] fault: "), std::string::npos) << text;
-    EXPECT_NE(text.find("store.db"), std::string::npos) << text;
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    const std::string damaged = saves.Write("store.db", std::string(4096, '#')).string();
+    const auto before = Snapshot(saves.Dir());
+    outcome = RunFurrow("save dump --save-dir '" + saves.Dir().string() + "'");
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("Save file '" + damaged + "' could not be read"), std::string::npos) << outcome.output;
+    EXPECT_TRUE(Snapshot(saves.Dir()) == before) << "save dump changed the save directory";
+}
+
+// Past a file-size limit the game keeps running and says why nothing is
+// saved, and what was saved before stays readable.
+TEST(Cli, FileSizeLimitIsAReportedWriteFailure) {
+    TempProject project;
+    std::string script = "set-int Coins 40\nframes 1\n";
+    for (int i = 0; i < 40; ++i) script += "set-string Plot" + std::to_string(i) + " " + std::string(4000, 'w') + "\n";
+    script += "frames 1\nexpect-int Coins 40\n";
+    const std::string file = project.Write("big.scn", script).string();
+    const std::string saves = (project.Dir() / "saves").string();
+    // 100 KB, in the shell's 512-byte blocks.
+    Outcome outcome = RunFurrow("play --headless --save-dir '" + saves + "' --script '" + file + "'", "ulimit -f 200;");
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("files may not grow past 102400 bytes"), std::string::npos) << outcome.output;
+
+    outcome = RunFurrow("save dump --save-dir '" + saves + "'");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("Coins\tint\t40"), std::string::npos) << outcome.output;
+}
+
+TEST(Cli, MovedAsideStoreIsSaidOnceOnTheConsoleAndInTheTrace) {
+    TempProject project;
+    const std::string saves = (project.Dir() / "saves").string();
+    project.Write("saves/store.db", "S");
+    const std::string trace = (project.Dir() / "run.trace").string();
+    const Outcome outcome =
+        RunFurrow("play --headless --seconds 0.1 --save-dir '" + saves + "' --trace '" + trace + "'");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    const std::string said = "could not be read (the file is cut short";
+    const size_t first = outcome.output.find(said);
+    EXPECT_NE(first, std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find(said, first + 1), std::string::npos) << "said twice:\n" << outcome.output;
+    std::ifstream in(trace);
+    const std::string traced{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(traced.find("fault: Save file '" + saves + "/store.db' " + said), std::string::npos) << traced;
 }
 
 }  // namespace

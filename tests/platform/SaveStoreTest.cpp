@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -270,6 +272,20 @@ TEST_F(SaveStoreTest, KilledWriterLeavesEveryCommittedFrameWhole) {
     }
 }
 
+// A store of the game's, then `sql` run on it from outside.
+std::function<void(const fs::path&)> AfterWriting(std::string sql) {
+    return [sql](const fs::path& file) {
+        {
+            SaveStore store(file, {});
+            store.SetInt("Coins", 700);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        Exec(db, sql.c_str());
+        sqlite3_close(db);
+    };
+}
+
 struct DamagedFileCase {
     const char* name;
     std::function<void(const fs::path&)> damage;
@@ -301,12 +317,33 @@ std::vector<DamagedFileCase> DamagedFileCases() {
              Exec(db, "CREATE TABLE store(name TEXT, score INTEGER); INSERT INTO store VALUES('a', 1)");
              sqlite3_close(db);
          }},
-        {"value of the wrong kind",
+        {"value of the wrong kind", AfterWriting("INSERT INTO store VALUES('fuel', 0, 'full')")},
+        {"empty file", [](const fs::path& file) { WriteBytes(file, ""); }},
+        {"one byte", [](const fs::path& file) { WriteBytes(file, "S"); }},
+        // SQLite reads the missing byte as a zero: "LevelMode" would come back
+        // as "LevelMod" and a NUL, and its quick check passes.
+        {"one byte short",
          [](const fs::path& file) {
-             { SaveStore store(file, {}); }
+             {
+                 SaveStore store(file, {});
+                 store.SetInt("LevelMode", 1);
+             }
+             fs::resize_file(file, fs::file_size(file) - 1);
+         }},
+        {"NUL in a key", AfterWriting("INSERT INTO store VALUES(CAST(x'4c6576656c4d6f6400' AS TEXT), 0, 1)")},
+        {"key that is not text", AfterWriting("INSERT INTO store VALUES(x'01', 0, 1)")},
+        {"kind that is not a number", AfterWriting("INSERT INTO store VALUES('Fuel', 'int', 1)")},
+        {"trigger", AfterWriting("CREATE TRIGGER spy AFTER INSERT ON store BEGIN DELETE FROM store; END")},
+        {"view", AfterWriting("CREATE VIEW everything AS SELECT * FROM store")},
+        {"index", AfterWriting("CREATE INDEX by_value ON store(value)")},
+        {"second table", AfterWriting("CREATE TABLE notes(text)")},
+        {"store table with a check",
+         [](const fs::path& file) {
              sqlite3* db = nullptr;
              ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-             Exec(db, "INSERT INTO store VALUES('fuel', 0, 'full')");
+             Exec(db,
+                  "CREATE TABLE store(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL CHECK(value < 5)) "
+                  "WITHOUT ROWID");
              sqlite3_close(db);
          }},
     };
@@ -441,6 +478,188 @@ TEST_F(SaveStoreTest, FailedCommitKeepsChangesPendingReportsOnceAndRetries) {
         for (const auto& [key, value] : {std::pair{"before", 1}, {"a", 1}, {"poison", 2}, {"b", 3}, {"c", 4}})
             EXPECT_EQ(reopened.GetInt(key), value) << key;
     }
+}
+
+// Every file in the folder with its bytes, to show that nothing changed.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        files[entry.path().filename()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(not a file)";
+    return files;
+}
+
+// A writer that commits and then dies without closing, as a killed game does:
+// its last commits are only in the journal beside the file.
+void CommitAndDie(const fs::path& file, int32_t coins) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SaveStore store(file, {});
+        store.SetInt("Coins", coins);
+        store.Commit();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    int32_t coins;
+    bool reported;
+};
+
+TEST_F(SaveStoreTest, ReadOnlyAccessChangesNothing) {
+    const ReadOnlyCase cases[] = {
+        {"no store", [](const fs::path&) {}, 0, false},
+        {"closed store",
+         [](const fs::path& file) {
+             SaveStore store(file, {});
+             store.SetInt("Coins", 300);
+         },
+         300, false},
+        {"killed writer", [](const fs::path& file) { CommitAndDie(file, 500); }, 500, false},
+        {"damaged store", [](const fs::path& file) { WriteBytes(file, std::string(4096, 'x')); }, 0, true},
+        {"trigger", AfterWriting("CREATE TRIGGER spy AFTER INSERT ON store BEGIN DELETE FROM store; END"), 0, true},
+        {"FIFO", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, 0, true},
+    };
+    for (const ReadOnlyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file_.parent_path());
+        fs::create_directories(file_.parent_path());
+        reports_.clear();
+        c.prepare(file_);
+        const auto before = Snapshot(file_.parent_path());
+        {
+            SaveStore store(file_, Collect(), SaveStore::Access::ReadOnly);
+            EXPECT_EQ(store.GetInt("Coins"), c.coins);
+            EXPECT_FALSE(store.SavesToFile());
+            store.SetInt("Coins", 1);
+            store.Commit();
+        }
+        EXPECT_EQ(reports_.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_NE(reports_[0].find("left as it is"), std::string::npos) << reports_[0];
+        }
+        EXPECT_TRUE(Snapshot(file_.parent_path()) == before) << "the folder changed";
+    }
+    // Not even the folder is made.
+    fs::remove_all(file_.parent_path());
+    SaveStore store(file_, Collect(), SaveStore::Access::ReadOnly);
+    EXPECT_FALSE(fs::exists(file_.parent_path()));
+}
+
+// Runs `body` in a child that cannot write what root could: on a read-only
+// medium, or in folders of someone else's. Returns what the child wrote.
+std::string AsUnprivileged(const std::function<std::string()>& body) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+        const std::string result = body();
+        if (write(pipeEnds[1], result.data(), result.size()) != static_cast<ssize_t>(result.size())) _exit(1);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return result;
+}
+
+struct ReadOnlyMediumCase {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    int32_t coins;
+    const char* expectedInReport;
+};
+
+TEST_F(SaveStoreTest, StoreOnAReadOnlyMediumKeepsItsProgressAndSaysSo) {
+    const ReadOnlyMediumCase cases[] = {
+        {"closed store",
+         [](const fs::path& file) {
+             SaveStore store(file, {});
+             store.SetInt("Coins", 300);
+         },
+         300, "the saved progress was loaded"},
+        {"killed writer", [](const fs::path& file) { CommitAndDie(file, 500); }, 500, "the saved progress was loaded"},
+        {"no store", [](const fs::path&) {}, 0, "nothing will be saved"},
+        {"damaged store", [](const fs::path& file) { WriteBytes(file, std::string(4096, 'x')); }, 0,
+         "could not be moved"},
+    };
+    for (const ReadOnlyMediumCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(file_.parent_path());
+        fs::create_directories(file_.parent_path());
+        c.prepare(file_);
+        for (const auto& entry : fs::directory_iterator(file_.parent_path()))
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const auto readOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(file_.parent_path(), readOnlyFolder);
+        fs::permissions(dir_, readOnlyFolder);
+        const auto before = Snapshot(file_.parent_path());
+
+        const fs::path file = file_;
+        const std::string outcome = AsUnprivileged([&file] {
+            std::vector<std::string> reports;
+            SaveStore store(file, [&](const std::string& message) { reports.push_back(message); });
+            std::string result = std::to_string(store.GetInt("Coins")) + " " + std::to_string(store.SavesToFile());
+            store.SetInt("Coins", 9);
+            store.Commit();
+            result += " " + std::to_string(store.GetInt("Coins")) + " " + std::to_string(store.HasPendingWrites());
+            for (const std::string& report : reports) result += "\n" + report;
+            return result;
+        });
+        fs::permissions(dir_, fs::perms::owner_all);
+        const auto lines = outcome.find('\n');
+        // Coins read, not saving to the file, the new value in memory, nothing left pending.
+        EXPECT_EQ(outcome.substr(0, lines), std::to_string(c.coins) + " 0 9 0") << outcome;
+        ASSERT_NE(lines, std::string::npos) << "no report";
+        EXPECT_EQ(outcome.find('\n', lines + 1), std::string::npos) << "reported more than once: " << outcome;
+        EXPECT_NE(outcome.find(c.expectedInReport), std::string::npos) << outcome;
+        EXPECT_NE(outcome.find(file_.string()), std::string::npos) << outcome;
+        EXPECT_TRUE(Snapshot(file_.parent_path()) == before) << "the folder changed";
+    }
+}
+
+TEST_F(SaveStoreTest, KeyWithANulByteIsKeptForTheSessionOnly) {
+    const std::string key("Lev\0el", 6);
+    {
+        SaveStore store(file_, Collect());
+        store.SetInt(key, 3);
+        store.SetString(key, "again");
+        store.SetInt("LevelMode", 2);
+        EXPECT_EQ(store.GetString(key), "again");
+    }
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_NE(reports_[0].find("NUL"), std::string::npos) << reports_[0];
+    SaveStore reopened(file_, Collect());
+    EXPECT_EQ(reports_.size(), 1u) << "the store was refused: " << reports_.back();
+    EXPECT_EQ(reopened.GetInt("LevelMode"), 2);
+    EXPECT_EQ(reopened.Entries().size(), 1u);
+}
+
+TEST_F(SaveStoreTest, NewStoreReplacesADraftLeftByAKilledRun) {
+    fs::create_directories(file_.parent_path());
+    fs::path draft = file_;
+    draft += ".new";
+    WriteBytes(draft, "half made");
+    {
+        SaveStore store(file_, Collect());
+        EXPECT_TRUE(store.SavesToFile());
+        store.SetInt("Coins", 1);
+    }
+    EXPECT_TRUE(reports_.empty()) << reports_.front();
+    EXPECT_FALSE(fs::exists(draft));
+    EXPECT_EQ(SaveStore(file_, Collect()).GetInt("Coins"), 1);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "platform/core/SaveStore.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <stdexcept>
@@ -29,7 +33,25 @@ bool IsContentError(int rc) {
 }
 
 [[noreturn]] void Fail(sqlite3* db, int rc) {
-    throw StoreError(IsContentError(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // A failed write says nothing of why; a file-size limit is one reason
+    // the player can do something about.
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    rlimit limit{};
+    if ((code == SQLITE_IOERR_WRITE || code == SQLITE_FULL) && getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+        limit.rlim_cur != RLIM_INFINITY)
+        message += "; files may not grow past " + std::to_string(limit.rlim_cur) + " bytes here (ulimit -f)";
+    throw StoreError(IsContentError(rc), message);
+}
+
+// Names and keys read from a damaged or foreign file go into messages: show
+// them short and without control characters.
+std::string Printable(std::string_view text) {
+    constexpr size_t kShown = 40;
+    std::string shown;
+    for (const char c : text.substr(0, kShown)) shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    if (text.size() > kShown) shown += "...";
+    return "'" + shown + "'";
 }
 
 void Exec(sqlite3* db, const char* sql) {
@@ -94,6 +116,40 @@ std::filesystem::path BackupName(const std::filesystem::path& file) {
     }
 }
 
+// The one table a store holds, as SQLite keeps its definition.
+constexpr const char* kCreateTable =
+    "CREATE TABLE store(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
+
+// A store file may come from anywhere: SQLite's own safeguards for files it
+// cannot trust, on top of refusing any schema but the game's.
+void Harden(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+// A file: URI naming `file`, for the open flags only a URI can give.
+std::string FileUri(const std::filesystem::path& file, const char* parameters) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~", c)) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 15];
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+// A FIFO or a device where the store should be would block or never end.
+void RequireRegularFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw StoreError(false, "it is not a regular file");
+}
+
 constexpr const char* kUpsert =
     "INSERT INTO store(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -102,22 +158,34 @@ constexpr const char* kUpsert =
 
 SaveStore::SaveStore() = default;
 
-SaveStore::SaveStore(const std::filesystem::path& file, Reporter report) : file_(file), report_(std::move(report)) {
+SaveStore::SaveStore(const std::filesystem::path& file, Reporter report, Access access)
+    : file_(file), report_(std::move(report)) {
+    if (access == Access::ReadOnly) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file_, ec)) return;
+        try {
+            OpenForReading();
+        } catch (const StoreError& error) {
+            values_.clear();
+            Report("Save file '" + file_.string() + "' could not be read (" + error.what() + "); it was left as it is.");
+        }
+        CloseDatabase(false);
+        return;
+    }
     try {
-        OpenFile();
+        OpenForWriting();
         return;
     } catch (const StoreError& error) {
         CloseDatabase(false);
         values_.clear();
         if (!error.unreadable) {
-            Report("Save file '" + file_.string() + "' could not be opened (" + error.what() +
-                   "); nothing will be saved this session.");
+            ReadWithoutWriting(error.what());
             return;
         }
         if (!MoveAside(error.what())) return;
     }
     try {
-        OpenFile();
+        OpenForWriting();
     } catch (const StoreError& error) {
         CloseDatabase(false);
         values_.clear();
@@ -131,21 +199,104 @@ SaveStore::~SaveStore() {
     CloseDatabase(true);
 }
 
-void SaveStore::OpenFile() {
+void SaveStore::CreateFile() const {
     std::error_code ec;
     if (file_.has_parent_path()) {
         std::filesystem::create_directories(file_.parent_path(), ec);
         if (ec) throw StoreError(false, "cannot create folder '" + file_.parent_path().string() + "': " + ec.message());
     }
-    if (const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        rc != SQLITE_OK)
-        Fail(db_, rc);
+    // Made under another name and renamed into place, so a run killed while
+    // creating it never leaves an empty or half-made store behind.
+    const std::filesystem::path draft = WithSuffix(file_, ".new");
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(WithSuffix(draft, suffix), ec);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(draft.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    struct Closer {
+        sqlite3* db;
+        ~Closer() { sqlite3_close(db); }
+    } closer{db};
+    if (rc != SQLITE_OK) Fail(db, rc);
+    Exec(db, (std::string(kCreateTable) + "; PRAGMA journal_mode=WAL").c_str());
+    if (const int closed = sqlite3_close(db); closed != SQLITE_OK) Fail(nullptr, closed);
+    closer.db = nullptr;
+    // Closing folds the table into the file; a journal left over means it did not.
+    if (std::filesystem::exists(WithSuffix(draft, "-wal"), ec))
+        throw StoreError(false, "the new file '" + draft.string() + "' could not be completed");
+    std::filesystem::rename(draft, file_, ec);
+    if (ec) throw StoreError(false, "cannot put the new file in place: " + ec.message());
+}
+
+void SaveStore::OpenForWriting() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) CreateFile();
+    RequireRegularFile(file_);
+    OpenDatabase(file_.string(), SQLITE_OPEN_READWRITE);
     // Another copy of the game holding the file should cost a frame a short
     // stall at most; the commit then fails and is retried next frame.
     sqlite3_busy_timeout(db_, 100);
 
     // Everything is checked and loaded before the first write, so a damaged
     // file is moved aside exactly as it was found.
+    const bool hasTable = CheckFile(file_);
+    if (hasTable) LoadAll();
+    // SQLite opens a file it may not write for reading only, without a word.
+    if (sqlite3_db_readonly(db_, "main") == 1) throw StoreError(false, "the file cannot be written");
+
+    // WAL with synchronous=NORMAL: after the game is killed every commit is
+    // whole or absent; a power cut can lose the last few frames but still
+    // leaves a consistent file.
+    Exec(db_, "PRAGMA journal_mode=WAL");
+    Exec(db_, "PRAGMA synchronous=NORMAL");
+    // A valid file without the table: an older build was stopped before making it.
+    if (!hasTable) Exec(db_, kCreateTable);
+    if (const int rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+        rc != SQLITE_OK)
+        Fail(db_, rc);
+}
+
+void SaveStore::OpenForReading() {
+    // Without a journal beside it the file is the whole store, and reading it
+    // as unchanging creates nothing. A journal holds commits too, and SQLite
+    // would update its index beside it even when only reading: read a copy.
+    RequireRegularFile(file_);
+    std::error_code ec;
+    const std::filesystem::path journal = WithSuffix(file_, "-wal");
+    const auto journalSize = std::filesystem::file_size(journal, ec);
+    if (ec || journalSize == 0) {
+        OpenDatabase(FileUri(file_, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (CheckFile(file_)) LoadAll();
+        return;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "furrow-store-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) throw StoreError(false, "no room for a copy to read");
+    const std::filesystem::path folder = pattern;
+    struct Remover {
+        std::filesystem::path folder;
+        ~Remover() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } remover{folder};
+    const std::filesystem::path copy = folder / "store.db";
+    std::filesystem::copy_file(file_, copy, ec);
+    if (!ec) std::filesystem::copy_file(journal, WithSuffix(copy, "-wal"), ec);
+    if (ec) throw StoreError(false, "cannot copy it to read: " + ec.message());
+    try {
+        OpenDatabase(copy.string(), SQLITE_OPEN_READWRITE);
+        if (CheckFile(copy)) LoadAll();
+    } catch (...) {
+        CloseDatabase(false);
+        throw;
+    }
+    CloseDatabase(false);
+}
+
+void SaveStore::OpenDatabase(const std::string& name, int flags) {
+    if (const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) Fail(db_, rc);
+    Harden(db_);
+}
+
+bool SaveStore::CheckFile(const std::filesystem::path& file) {
     {
         const Statement check = Prepare(db_, "PRAGMA quick_check");
         std::string problems;
@@ -157,64 +308,87 @@ void SaveStore::OpenFile() {
         }
         if (!problems.empty()) throw StoreError(true, "integrity check failed: " + problems);
     }
-
-    size_t columns = 0;
+    // SQLite reads a file cut short as if the missing bytes were zeros, and
+    // its quick check does not notice.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) throw StoreError(false, ec.message());
+    if (size == 0) throw StoreError(true, "the file is empty");
     {
-        struct Column {
-            const char* name;
-            const char* type;
-            int primaryKey;
-        };
-        static constexpr Column kExpected[] = {{"key", "TEXT", 1}, {"kind", "INTEGER", 0}, {"value", "", 0}};
-        const Statement info = Prepare(db_, "PRAGMA table_info(store)");
-        while (Step(db_, info.get())) {
-            const bool matches = columns < std::size(kExpected) &&
-                                 ColumnText(info.get(), 1) == kExpected[columns].name &&
-                                 sqlite3_stricmp(ColumnText(info.get(), 2).c_str(), kExpected[columns].type) == 0 &&
-                                 sqlite3_column_int(info.get(), 5) == kExpected[columns].primaryKey;
-            if (!matches) throw StoreError(true, "the store table has unexpected columns");
-            ++columns;
-        }
-        if (columns != 0 && columns != std::size(kExpected))
-            throw StoreError(true, "the store table has unexpected columns");
+        const Statement pageSize = Prepare(db_, "PRAGMA page_size");
+        const auto page = Step(db_, pageSize.get()) ? sqlite3_column_int64(pageSize.get(), 0) : 0;
+        if (page <= 0 || size % static_cast<uintmax_t>(page) != 0)
+            throw StoreError(true, "the file is cut short: " + std::to_string(size) +
+                                       " bytes is not a whole number of pages");
     }
-    // No columns: a new file, or one that never held the table.
-    if (columns != 0) LoadAll();
 
-    // WAL with synchronous=NORMAL: after the game is killed every commit is
-    // whole or absent; a power cut can lose the last few frames but still
-    // leaves a consistent file.
-    Exec(db_, "PRAGMA journal_mode=WAL");
-    Exec(db_, "PRAGMA synchronous=NORMAL");
-    Exec(db_,
-         "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL) "
-         "WITHOUT ROWID");
-    if (const int rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-        rc != SQLITE_OK)
-        Fail(db_, rc);
+    bool hasTable = false;
+    std::vector<std::string> foreign;
+    const Statement schema = Prepare(db_, "SELECT type, name, sql FROM sqlite_schema");
+    while (Step(db_, schema.get())) {
+        const std::string type = ColumnText(schema.get(), 0);
+        const std::string name = ColumnText(schema.get(), 1);
+        if (type != "table" || name != "store") {
+            foreign.push_back(Printable(type) + " " + Printable(name));
+        } else if (ColumnText(schema.get(), 2) == kCreateTable) {
+            hasTable = true;
+        } else {
+            throw StoreError(true, "its store table is not the game's");
+        }
+    }
+    if (!foreign.empty()) {
+        std::string listed;
+        for (size_t i = 0; i < std::min<size_t>(foreign.size(), 3); ++i) listed += (i ? ", " : "") + foreign[i];
+        if (foreign.size() > 3) listed += " and " + std::to_string(foreign.size() - 3) + " more";
+        throw StoreError(true, "it holds what the game never writes: " + listed);
+    }
+    return hasTable;
 }
 
 void SaveStore::LoadAll() {
     const Statement select = Prepare(db_, "SELECT key, kind, value FROM store");
     while (Step(db_, select.get())) {
+        if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT || sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER)
+            throw StoreError(true, "a row has a key or kind that is not the game's");
         std::string key = ColumnText(select.get(), 0);
+        if (key.find('\0') != std::string::npos) throw StoreError(true, "key " + Printable(key) + " holds a NUL byte");
         const int kind = sqlite3_column_int(select.get(), 1);
         const int type = sqlite3_column_type(select.get(), 2);
         Value value;
         if (kind == static_cast<int>(Kind::Int) && type == SQLITE_INTEGER) {
             const sqlite3_int64 number = sqlite3_column_int64(select.get(), 2);
             if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
-                throw StoreError(true, "key '" + key + "' holds an integer out of range");
+                throw StoreError(true, "key " + Printable(key) + " holds an integer out of range");
             value = static_cast<int32_t>(number);
         } else if (kind == static_cast<int>(Kind::Float) && type == SQLITE_FLOAT) {
             value = static_cast<float>(sqlite3_column_double(select.get(), 2));
         } else if (kind == static_cast<int>(Kind::String) && type == SQLITE_TEXT) {
             value = ColumnText(select.get(), 2);
         } else {
-            throw StoreError(true, "key '" + key + "' holds a value that does not match its kind");
+            throw StoreError(true, "key " + Printable(key) + " holds a value that does not match its kind");
         }
         values_.emplace(std::move(key), std::move(value));
     }
+}
+
+void SaveStore::ReadWithoutWriting(const std::string& whyNotWritable) {
+    // The medium refuses writes (read-only, no permission): the player's
+    // progress still loads, and stays as it is on the medium.
+    std::error_code ec;
+    std::string outcome = "nothing will be saved this session";
+    if (std::filesystem::exists(file_, ec)) {
+        try {
+            OpenForReading();
+            outcome = "the saved progress was loaded, but nothing will be saved this session";
+        } catch (const StoreError& error) {
+            values_.clear();
+            outcome = "it could not be read either (" + std::string(error.what()) +
+                      "); it was left as it is and nothing will be saved this session";
+        }
+        CloseDatabase(false);
+    }
+    Report("Save file '" + file_.string() + "' could not be opened for writing (" + whyNotWritable + "); " + outcome +
+           ".");
 }
 
 bool SaveStore::MoveAside(const std::string& why) {
@@ -287,6 +461,13 @@ void SaveStore::Set(std::string_view key, Value value) {
         it->second = std::move(value);
     } else {
         values_.emplace(std::string(key), std::move(value));
+    }
+    // The file could hold it, but the next start would take it for damage.
+    if (key.find('\0') != std::string_view::npos) {
+        if (!unsavableKeyReported_)
+            Report("Key " + Printable(key) + " holds a NUL byte; it is kept for this session only.");
+        unsavableKeyReported_ = true;
+        return;
     }
     if (!pending_.contains(key)) pending_.emplace(key);
 }

@@ -29,13 +29,18 @@ public:
         Kind GetKind() const { return static_cast<Kind>(value.index()); }
     };
     using Reporter = std::function<void(const std::string& message)>;
+    // ReadOnly looks at a store without touching it: nothing is created,
+    // written, moved or checkpointed, and a bad file is only reported.
+    enum class Access { ReadWrite, ReadOnly };
 
     // A store kept in memory only (tests, and runs without a save directory).
     SaveStore();
-    // Opens or creates the store file. A file that cannot be opened or read is
-    // renamed to a backup beside it, `report` is told where it went, and the
-    // store starts empty.
-    SaveStore(const std::filesystem::path& file, Reporter report);
+    // Opens or creates the store file; `report` hears of everything that keeps
+    // it from being saved to. A file whose contents are not a store of the
+    // game's is renamed to a backup beside it and the store starts empty. A
+    // file that can be read but not written keeps its values and saves
+    // nothing this session. A new file appears whole, never half made.
+    SaveStore(const std::filesystem::path& file, Reporter report, Access access = Access::ReadWrite);
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -58,13 +63,22 @@ public:
     // Every stored key, sorted by name.
     std::vector<Entry> Entries() const;
     const std::filesystem::path& File() const { return file_; }
+    // False when writes stay in memory: no file, or one that cannot be written.
+    bool SavesToFile() const { return db_ != nullptr; }
 
 private:
     void Set(std::string_view key, Value value);
     // These throw on failure; the constructor decides whether the file is
     // moved aside or the store falls back to memory, Commit() whether to report.
-    void OpenFile();
+    void CreateFile() const;
+    void OpenForWriting();
+    void OpenForReading();
+    void OpenDatabase(const std::string& name, int flags);
+    // True when `file`, open as db_, holds the store table (a valid file may
+    // hold nothing).
+    bool CheckFile(const std::filesystem::path& file);
     void LoadAll();
+    void ReadWithoutWriting(const std::string& whyNotWritable);
     void WritePending();
     bool MoveAside(const std::string& why);
     // Without a checkpoint the files stay byte for byte as they were found.
@@ -82,6 +96,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     bool commitFailureReported_ = false;
+    bool unsavableKeyReported_ = false;
 };
 
 }  // namespace furrow

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "../platform/TempProject.h"
+#include "RunFurrow.h"
+
+namespace furrow::testing {
+namespace {
+
+constexpr int kRounds = 20;
+constexpr int kFramesPerScript = 20000;
+
+std::string FieldValue(int frame) { return "ploughed in frame " + std::to_string(frame) + std::string(40, '.'); }
+
+// Round R commits "rR/frame" = N and "rR/field/N" together in frame N, so a
+// store that lost or half-kept a frame shows a gap or a mismatch.
+std::string WriterScript(int round) {
+    const std::string prefix = "r" + std::to_string(round) + "/";
+    std::string script;
+    for (int frame = 0; frame < kFramesPerScript; ++frame) {
+        script += "set-int " + prefix + "frame " + std::to_string(frame) + "\n";
+        script += "set-string " + prefix + "field/" + std::to_string(frame) + " \"" + FieldValue(frame) + "\"\n";
+        script += "frames 1\n";
+    }
+    return script;
+}
+
+pid_t StartWriter(const std::string& script, const std::string& saves) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execl(FURROW_BINARY, FURROW_BINARY, "play", "--headless", "--save-dir", saves.c_str(), "--script",
+              script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+// Checks that every round's frames up to its last committed one are whole,
+// and returns each round's last committed frame.
+std::map<int, int> ExpectWholeFrames(const std::string& dump, int rounds) {
+    std::map<int, int> lastFrames;
+    std::map<std::string, std::string> values;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t key = line.find('\t');
+        const size_t kind = line.find('\t', key + 1);
+        EXPECT_NE(kind, std::string::npos) << "not a dump line: " << line;
+        if (kind == std::string::npos) return lastFrames;
+        values[line.substr(0, key)] = line.substr(kind + 1);
+    }
+    size_t expected = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string prefix = "r" + std::to_string(round) + "/";
+        const auto last = values.find(prefix + "frame");
+        if (last == values.end()) continue;  // killed before its first commit
+        const int frames = std::stoi(last->second);
+        lastFrames[round] = frames;
+        expected += static_cast<size_t>(frames) + 2;
+        for (int frame = 0; frame <= frames; ++frame)
+            EXPECT_EQ(values[prefix + "field/" + std::to_string(frame)], FieldValue(frame))
+                << "round " << round << ", frame " << frame << " of " << frames;
+    }
+    EXPECT_EQ(values.size(), expected) << "keys of frames that were never committed";
+    return lastFrames;
+}
+
+// The game killed at random moments while it writes every frame, again and
+// again on the same store: every store left behind reads whole.
+TEST(Durability, KilledWhileWritingEveryStoreStaysReadable) {
+    TempProject project;
+    const std::string saves = (project.Dir() / "saves").string();
+    const std::filesystem::path store = project.Dir() / "saves" / "store.db";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::map<int, int> committed;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string script = project.Write("writer" + std::to_string(round) + ".scn", WriterScript(round));
+        const pid_t writer = StartWriter(script, saves);
+        ASSERT_GT(writer, 0);
+        // Once the store is there the writer is about to commit; the kill lands
+        // anywhere from opening to many frames in.
+        int status = 0;
+        while (!std::filesystem::exists(store) && waitpid(writer, &status, WNOHANG) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 300000)(random)));
+        kill(writer, SIGKILL);
+        waitpid(writer, &status, 0);
+
+        const Outcome dump = RunFurrow("save dump --save-dir '" + saves + "'");
+        ASSERT_EQ(dump.status, 0) << dump.output.substr(0, 2000);
+        const std::map<int, int> found = ExpectWholeFrames(dump.output, round + 1);
+        // What earlier rounds committed is still there, frame for frame.
+        for (const auto& [earlier, frames] : committed)
+            EXPECT_EQ(found.contains(earlier) ? found.at(earlier) : -1, frames) << "round " << earlier << " lost";
+        committed = found;
+    }
+}
+
+}  // namespace
+}  // namespace furrow::testing
