@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::array<std::string_view, 9> kPatchTags = {"Plogh",  "Plain",       "Seeding",    "SmallGrass", "BigGrass",
                                                         "GrassWheat", "Wheat", "RemoveWheat", "GrassCutter"};
-constexpr float kDefaultWorkWidth = 4;
 constexpr float kRouteLookAhead = 5;
 constexpr float kFieldLookAhead = 4;
 constexpr float kWheelbase = 2.4f;
@@ -41,6 +40,31 @@ void CollectPatches(SceneObject& object, std::vector<SceneObject*>& out) {
 }
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+// The working volume a vehicle carries switched on: an attached implement's
+// box once field work has started, or the harvester's header.
+BoxCollider* WorkingBox(VehicleController& vehicle) {
+    std::vector<Fields*> volumes;
+    vehicle.Object().GetComponentsInChildren(volumes);
+    for (Fields* volume : volumes) {
+        auto* box = volume->Object().GetComponent<BoxCollider>();
+        if (box && box->IsActiveAndEnabled()) return box;
+    }
+    return nullptr;
+}
+
+// From the wheels' hubs, so the harvester's long frame turns as it does.
+float WheelbaseOf(VehicleController& vehicle) {
+    auto meanZ = [&vehicle](const std::vector<SceneObject*>& wheels) {
+        float sum = 0;
+        for (SceneObject* wheel : wheels) {
+            sum += vehicle.Object().GetTransform().InverseTransformPoint(wheel->GetTransform().Position()).z;
+        }
+        return sum / static_cast<float>(wheels.size());
+    };
+    if (vehicle.frontWheels.empty() || vehicle.rearWheels.empty()) return kWheelbase;
+    return meanZ(vehicle.frontWheels) - meanZ(vehicle.rearWheels);
+}
 
 SceneObject* SeatOf(SceneObject& tractor) {
     for (size_t i = 0; i < tractor.ChildCount(); ++i) {
@@ -75,6 +99,7 @@ void Autopilot::SceneUnloading(Scene&) {
     level_ = nullptr;
     patches_.clear();
     pursuit_ = {};
+    driving_ = nullptr;
     phase_ = Phase::FindLevel;
 }
 
@@ -145,6 +170,7 @@ bool Autopilot::PrepareLevel(SceneObject& level) {
     patches_.clear();
     CollectPatches(level, patches_);
     pursuit_ = PathPursuit(std::move(points), kRouteLookAhead);
+    driving_ = nullptr;
     onField_ = false;
     fieldPasses_ = 0;
     return true;
@@ -183,7 +209,8 @@ void Autopilot::HoldStill() {
 }
 
 // The remaining patches of the level, lane by lane, in the working width
-// of the implement the vehicle carries.
+// of the implement the vehicle carries. A vehicle with nothing to work
+// with plans nothing: it waits where its route ended.
 bool Autopilot::PlanField(VehicleController& vehicle) {
     FieldArea area{1e9f, -1e9f, 1e9f, -1e9f};
     bool any = false;
@@ -197,16 +224,9 @@ bool Autopilot::PlanField(VehicleController& vehicle) {
         area.maxZ = std::max(area.maxZ, at.z + half.z);
         any = true;
     }
-    if (!any) return false;
-    float width = kDefaultWorkWidth;
-    std::vector<Fields*> volumes;
-    vehicle.Object().GetComponentsInChildren(volumes);
-    for (Fields* volume : volumes) {
-        if (auto* box = volume->Object().GetComponent<BoxCollider>()) {
-            width = box->Size().x * volume->Object().GetTransform().LossyScale().x;
-            break;
-        }
-    }
+    BoxCollider* box = WorkingBox(vehicle);
+    if (!any || !box) return false;
+    float width = box->Size().x * box->Object().GetTransform().LossyScale().x;
     pursuit_ = PathPursuit(FieldRows(area, width, vehicle.Object().GetTransform().Position()), kFieldLookAhead);
     onField_ = true;
     ++fieldPasses_;
@@ -216,13 +236,19 @@ bool Autopilot::PlanField(VehicleController& vehicle) {
 void Autopilot::Drive() {
     VehicleController* vehicle = DrivenVehicle();
     if (!vehicle) return HoldStill();
+    // A vehicle taken over where the route ended (the harvester) goes
+    // straight to the field.
+    if (vehicle != driving_) {
+        if (driving_) pursuit_ = {};
+        driving_ = vehicle;
+    }
     Transform& pose = vehicle->Object().GetTransform();
     if (pursuit_.Done(pose.Position())) {
         bool planned = fieldPasses_ < kFieldPasses && PlanField(*vehicle);
         if (!planned) return HoldStill();
     }
     Vector3 aim = pursuit_.Aim(pose.Position());
-    float steer = PursuitSteer(pose.Position(), pose.Forward(), aim, kWheelbase, vehicle->maxSteerAngle);
+    float steer = PursuitSteer(pose.Position(), pose.Forward(), aim, WheelbaseOf(*vehicle), vehicle->maxSteerAngle);
     float target = kCruise - (kCruise - kTurnSpeed) * std::abs(steer);
     float speed = vehicle->ForwardSpeed();
     HeldControls::Driving controls;

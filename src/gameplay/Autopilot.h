@@ -54,6 +54,7 @@ private:
     SceneObject* level_ = nullptr;
     std::vector<SceneObject*> patches_;
     PathPursuit pursuit_;
+    VehicleController* driving_ = nullptr;  // the vehicle the pursuit was planned for
     bool onField_ = false;
     int fieldPasses_ = 0;
 };
