@@ -196,6 +196,9 @@ void ActivityManager::ListenToFieldWork() {
     fieldWork_.push_back(signals.HoldPlayer.Connect([this, answers](bool hold) {
         if (answers()) PlayerKinematic(hold);
     }));
+    fieldWork_.push_back(signals.LoadLost.Connect([this, answers] {
+        if (answers()) FailLevel();
+    }));
 }
 
 void ActivityManager::OnFirstRun() {

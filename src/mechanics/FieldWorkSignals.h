@@ -31,6 +31,9 @@ public:
     // Hold the player's vehicle still (true) or let it go (false), as the
     // fuel pump does while it fills.
     Signal<bool> HoldPlayer;
+    // The load being carried fell off its trolley, or the trolley turned
+    // over: the mission is failed.
+    Signal<> LoadLost;
 };
 
 }  // namespace furrow

@@ -64,7 +64,10 @@ void Physics::Add(Rigidbody& rigidbody) {
 void Physics::Remove(Rigidbody& rigidbody) {
     BodySlot* slot = rigidbody.slot_.get();
     if (!slot || !slot->inWorld) return;
-    bullet_->World().removeRigidBody(slot->rigid.get());
+    // Joints on the body come undone with it (their owners notice and let go).
+    btRigidBody& rigid = *slot->rigid;
+    while (rigid.getNumConstraintRefs() > 0) bullet_->World().removeConstraint(rigid.getConstraintRef(0));
+    bullet_->World().removeRigidBody(&rigid);
     slot->inWorld = false;
     slot->hasMoveTarget = false;
     rigidbody.physics_ = nullptr;

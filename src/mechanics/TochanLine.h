@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+
+namespace furrow {
+
+// The line of the pulling contest, on the line's object: its forward axis
+// points to the player's side. The player wins when `Opponent` is dragged
+// across it, by `margin` metres past the line, and loses when `Player` is;
+// the first to cross decides, once, through `WonEvent` or `LostEvent`.
+class TochanLine : public Component {
+public:
+    SceneObject* Player = nullptr;
+    SceneObject* Opponent = nullptr;
+    float margin = 0;
+    EventList WonEvent;
+    EventList LostEvent;
+
+    bool decided() const { return decided_; }
+
+protected:
+    void OnEnabled() override;
+    void OnPhysicsStep() override;
+
+private:
+    // How far the object is on the player's side of the line.
+    float Side(const SceneObject& object) const;
+
+    bool decided_ = false;
+};
+
+}  // namespace furrow
