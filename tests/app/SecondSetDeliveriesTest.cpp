@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "../CaseName.h"
 #include "RunFurrow.h"
 
 namespace furrow::testing {
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Delivery{"Grains", 2, "600 18", false, "616 120 0", "616 1.4 115.5 0"},
                       Delivery{"FuelRun", 3, "900 60", true, "905.5 14.5 135", ""},
                       Delivery{"Playground", 4, "1200 16", false, "1240 70 0", "1240 1.9 65.2 0"}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace
 }  // namespace furrow::testing

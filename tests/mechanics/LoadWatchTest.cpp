@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "../CaseName.h"
 #include "../physics/PhysicsProbe.h"
 #include "mechanics/FieldWorkSignals.h"
 #include "mechanics/LoadWatch.h"
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    Tip(w, 120);
                                },
                                1}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(LoadWatch, ALoadLetGoOverNothingThatMovesIsLost) {
     BedAndCrate w(false);

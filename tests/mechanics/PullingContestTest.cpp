@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../CaseName.h"
 #include "../physics/PhysicsProbe.h"
 #include "mechanics/OpponentPull.h"
 #include "mechanics/TochanLine.h"
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Mechanics, ContestLine,
                                            LineCase{"PlayerDraggedAcross", -0.6f, -8, 0, 1},
                                            // Lost first: the opponent crossing later wins nothing.
                                            LineCase{"LostThenOpponentAcross", -0.6f, 3, 0, 1}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 TEST(TochanLine, APairNotInTheSceneIsNotJudged) {
     Contest contest;
