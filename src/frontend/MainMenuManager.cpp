@@ -43,6 +43,7 @@ const ClassRegistration<M> registration("MainMenuManager", [](auto& c) {
     c.Operation("Music", &M::Music);
     c.Operation("CHeckSFXAndMusic", &M::CHeckSFXAndMusic);
     c.Operation("ButtonClickSoundPlay", &M::ButtonClickSoundPlay);
+    c.Operation("MainMenuMusicSet", &M::MainMenuMusicSet);
     c.Operation("TOuchScreenControl", &M::TOuchScreenControl);
     c.Operation("SteeringWheelControl", &M::SteeringWheelControl);
     c.Operation("GyroControl", &M::GyroControl);
@@ -173,6 +174,13 @@ void MainMenuManager::CHeckSFXAndMusic() {
 
 void MainMenuManager::ButtonClickSoundPlay() {
     if (AudioSource* source = EffectsSource(GetEngine())) source->Play();
+}
+
+void MainMenuManager::MainMenuMusicSet(const AudioClip* clip) {
+    AudioSource* source = MusicSource(GetEngine());
+    if (!source) return;
+    source->SetClip(clip);
+    source->Play();
 }
 
 void MainMenuManager::SetControl(int32_t mode) {

@@ -13,6 +13,7 @@ class Engine;
 class Image;
 class Slider;
 class Text;
+struct AudioClip;
 struct Picture;
 
 // The main menu scene's controller: opens on the profile panel or the menu,
@@ -49,6 +50,8 @@ public:
     void Music();
     void CHeckSFXAndMusic();
     void ButtonClickSoundPlay() override;
+    // The sound service's music source plays this clip from its start.
+    void MainMenuMusicSet(const AudioClip* clip);
 
     // Control mode: 0 touch buttons, 1 steering wheel, 2 tilt.
     void TOuchScreenControl();

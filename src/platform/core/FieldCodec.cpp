@@ -361,6 +361,7 @@ const FieldType& ArgumentType(ArgumentKind kind) {
         case ArgumentKind::Float: return FieldTypeOf<float>();
         case ArgumentKind::String: return FieldTypeOf<std::string>();
         case ArgumentKind::Object: return FieldTypeOf<SceneObject*>();
+        case ArgumentKind::AudioClip: return FieldTypeOf<const AudioClip*>();
         case ArgumentKind::None: break;
     }
     throw std::logic_error("an operation without an argument has no argument type");
@@ -374,6 +375,7 @@ void* EmptyArgument(ArgumentKind kind, Argument& out) {
         case ArgumentKind::Float: return &out.emplace<float>();
         case ArgumentKind::String: return &out.emplace<std::string>();
         case ArgumentKind::Object: return &out.emplace<SceneObject*>(nullptr);
+        case ArgumentKind::AudioClip: return &out.emplace<const AudioClip*>(nullptr);
         case ArgumentKind::None: break;
     }
     out = std::monostate{};

@@ -32,6 +32,7 @@ std::string_view KindName(ArgumentKind kind) {
         case ArgumentKind::Float: return "a number";
         case ArgumentKind::String: return "a string";
         case ArgumentKind::Object: return "an object path";
+        case ArgumentKind::AudioClip: return "an audio clip name";
     }
     return "?";
 }

@@ -83,10 +83,10 @@ struct FieldInfo {
     }
 };
 
-enum class ArgumentKind { None, Bool, Int, Float, String, Object };
+enum class ArgumentKind { None, Bool, Int, Float, String, Object, AudioClip };
 std::string_view KindName(ArgumentKind kind);
 
-using Argument = std::variant<std::monostate, bool, int32_t, float, std::string, SceneObject*>;
+using Argument = std::variant<std::monostate, bool, int32_t, float, std::string, SceneObject*, const AudioClip*>;
 
 struct OperationInfo {
     std::string name;
@@ -165,7 +165,8 @@ constexpr ArgumentKind ArgumentKindOf() {
     else if constexpr (std::is_same_v<A, float>) return ArgumentKind::Float;
     else if constexpr (std::is_same_v<A, std::string>) return ArgumentKind::String;
     else if constexpr (std::is_same_v<A, SceneObject*>) return ArgumentKind::Object;
-    else static_assert(sizeof(A) == 0, "operations take a flag, an int, a float, a string or an object");
+    else if constexpr (std::is_same_v<A, const AudioClip*>) return ArgumentKind::AudioClip;
+    else static_assert(sizeof(A) == 0, "operations take a flag, an int, a float, a string, an object or a clip");
 }
 
 template <class Arg>
