@@ -42,24 +42,58 @@ bool PrepareSaveDir(const std::filesystem::path& dir) {
     return true;
 }
 
+// A game as validate starts it: headless, with a store in memory, keeping
+// the faults it reports instead of printing them.
+struct ValidationGame {
+    std::vector<std::string> faults;
+    Engine engine{EngineOptions{ProjectDir(), {}, 5489u, true},
+                  EngineSinks{{}, [this](const std::string& message) { faults.push_back(message); }}};
+    ValidationGame() { PrepareGame(engine); }
+};
+
+std::string DisplayName(const std::filesystem::path& file) {
+    std::error_code error;
+    auto relative = std::filesystem::relative(file, ProjectDir(), error);
+    if (!error && !relative.empty() && !relative.string().starts_with("..")) return relative.string();
+    return file.string();
+}
+
+// A scene file's faults: those of reading it, then, if it reads, those that
+// putting it in place and running its first frames reports (components check
+// what they are given as they start), in a game of its own.
+std::vector<std::string> SceneFaults(const std::filesystem::path& file) {
+    ValidationGame game;
+    game.faults.clear();  // the game's start is checked once, not per scene
+    SceneLoadResult result = ReadSceneFile(file, ProjectDir(), game.engine.Assets());
+    if (!result.scene) return result.faults;
+    game.engine.Scenes().ReadBuildList();
+    result.scene->name = file.stem().string();
+    game.engine.Scenes().Activate(std::move(result.scene));
+    // The first frame only starts the clocks; by the fourth, physics has
+    // stepped twice, and what is checked at the first step has been.
+    for (int frame = 0; frame < 4; ++frame) game.engine.RunFrame();
+    std::vector<std::string> faults;
+    for (const auto& fault : game.faults) faults.push_back(DisplayName(file) + ": " + fault);
+    return faults;
+}
+
 int Validate(const std::vector<std::string>& files) {
-    Engine engine(EngineOptions{ProjectDir(), {}, 5489u, true});
-    PrepareGame(engine);
+    ValidationGame game;
     std::vector<std::filesystem::path> paths;
     if (files.empty()) {
-        if (!engine.Scenes().ReadBuildList()) return 1;
-        for (const auto& scene : engine.Scenes().BuildList()) paths.push_back(scene.file);
+        game.engine.Scenes().ReadBuildList();
+        for (const auto& scene : game.engine.Scenes().BuildList()) paths.push_back(scene.file);
     } else {
         paths.assign(files.begin(), files.end());
     }
-    size_t faults = 0;
+    // The game's start (its sounds, settings and scene list) is checked too.
+    std::vector<std::string> faults = std::move(game.faults);
     for (const auto& path : paths) {
-        SceneLoadResult result = ReadSceneFile(path, ProjectDir(), engine.Assets());
-        for (const auto& fault : result.faults) std::cout << fault << "\n";
-        faults += result.faults.size();
+        for (auto& fault : SceneFaults(path)) faults.push_back(std::move(fault));
     }
-    std::cout << paths.size() << " scene files, " << faults << (faults == 1 ? " fault" : " faults") << "\n";
-    return faults == 0 ? 0 : 1;
+    for (const auto& fault : faults) std::cout << fault << "\n";
+    std::cout << paths.size() << " scene files, " << faults.size() << (faults.size() == 1 ? " fault" : " faults") << "\n";
+    return faults.empty() ? 0 : 1;
 }
 
 int DumpSave(const std::filesystem::path& saveDir) {

@@ -19,6 +19,11 @@ using Words = std::vector<std::string>;
 
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
+std::string ScriptNumber(double value) {
+    float number = static_cast<float>(value);
+    return ScriptText(FieldTypeOf<float>(), &number);
+}
+
 struct FieldTarget {
     void* instance;
     const FieldInfo* field;
@@ -49,8 +54,21 @@ const ScenarioCommandRegistration frames("frames", "N", 1, 1, [](ScenarioRunner&
     runner.RunFrames(count);
 });
 
+// A number of a command's within LO..HI, so that every run ends: a failure
+// naming the range otherwise.
+double NumberIn(const std::string& word, double lo, double hi, const std::string& what) {
+    double value = ScenarioRunner::Number(word);
+    if (value < lo || value > hi) {
+        throw ScenarioFailure("expected " + what + " from " + ScriptNumber(lo) + " to " + ScriptNumber(hi) + ", found " + word);
+    }
+    return value;
+}
+
+// An hour of game or real time at the most in one command.
+constexpr double kMaxWaitSeconds = 3600;
+
 void RunFor(ScenarioRunner& runner, const std::string& word, bool realTime) {
-    double seconds = ScenarioRunner::Number(word);
+    double seconds = NumberIn(word, 0, kMaxWaitSeconds, realTime ? "seconds of real time" : "seconds of game time");
     Engine& engine = E(runner);
     if (!realTime && seconds > 0 && engine.GetTime().timeScale == 0) {
         throw ScenarioFailure("game time does not pass at game speed 0; use realtime");
@@ -66,16 +84,14 @@ const ScenarioCommandRegistration realtime("realtime", "SECONDS", 1, 1,
                                            [](ScenarioRunner& runner, const Words& w) { RunFor(runner, w[0], true); });
 
 const ScenarioCommandRegistration fps("fps", "N", 1, 1, [](ScenarioRunner& runner, const Words& w) {
-    double rate = ScenarioRunner::Number(w[0]);
-    if (rate <= 0) throw ScenarioFailure("expected a frame rate above 0, found " + w[0]);
+    double rate = NumberIn(w[0], 1, 1000, "a frame rate");
     auto* clock = dynamic_cast<VirtualClock*>(&E(runner).Clock());
     if (!clock) throw ScenarioFailure("fps needs the headless clock");
     clock->SetFrameRate(rate);
 });
 
 const ScenarioCommandRegistration speed("speed", "X", 1, 1, [](ScenarioRunner& runner, const Words& w) {
-    double scale = ScenarioRunner::Number(w[0]);
-    if (scale < 0) throw ScenarioFailure("expected a game speed of 0 or more, found " + w[0]);
+    double scale = NumberIn(w[0], 0, 100, "a game speed");
     E(runner).SetTimeScale(static_cast<float>(scale));
 });
 
@@ -108,7 +124,11 @@ const ScenarioCommandRegistration setInt("set-int", "KEY V", 2, 2, [](ScenarioRu
     E(runner).Store().SetInt(w[0], static_cast<int32_t>(value));
 });
 const ScenarioCommandRegistration setFloat("set-float", "KEY V", 2, 2, [](ScenarioRunner& runner, const Words& w) {
-    E(runner).Store().SetFloat(w[0], static_cast<float>(ScenarioRunner::Number(w[1])));
+    float value = 0;
+    if (std::string fault = ReadScriptWord(FieldTypeOf<float>(), w[1], &value, nullptr); !fault.empty()) {
+        throw ScenarioFailure(fault);
+    }
+    E(runner).Store().SetFloat(w[0], value);
 });
 const ScenarioCommandRegistration setString("set-string", "KEY V", 2, 2, [](ScenarioRunner& runner, const Words& w) {
     E(runner).Store().SetString(w[0], w[1]);

@@ -70,7 +70,8 @@ int ScenarioRunner::Run(const std::filesystem::path& script) {
 }
 
 int ScenarioRunner::RunText(const std::string& text, const std::string& displayName) {
-    std::istringstream lines(text);
+    // A byte-order mark, as some editors write, is not part of the first line.
+    std::istringstream lines(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {

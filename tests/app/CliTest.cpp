@@ -130,5 +130,34 @@ TEST(Cli, MovedAsideStoreIsSaidOnceOnTheConsoleAndInTheTrace) {
     EXPECT_NE(traced.find("fault: Save file '" + saves + "/store.db' " + said), std::string::npos) << traced;
 }
 
+// "0 faults" from validate means the scene loads: what components refuse as
+// they start, and a damaged sound, are faults too. Each row is a data folder
+// of its own with one scene in its build list.
+TEST(Cli, ValidateFaultsWhatPlayingRefuses) {
+    struct Case {
+        const char* name;
+        std::string scene;
+        std::string sound;  // assets/sounds/Horn.wav when not empty
+        int status;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"VehicleWithoutBody", R"({"objects": [{"name": "T", "components": [{"class": "VehicleController"}]}]})", "", 1,
+         "scenes/Main.json: VehicleController on \"T\": needs a Rigidbody, switched on, on the same object"},
+        {"NegativeColliderSize", R"({"objects": [{"name": "B", "components": [{"class": "BoxCollider", "size": [-1, 1, 1]}]}]})",
+         "", 1, "scenes/Main.json: BoxCollider on \"B\": size must not be negative"},
+        {"DamagedSound", R"({"objects": []})", "RIFF....WAVE", 1, "assets/sounds/Horn.wav: "},
+        {"PlainScene", R"({"objects": [{"name": "A"}]})", "", 0, "1 scene files, 0 faults"},
+    };
+    for (const Case& c : cases) {
+        TempProject data;
+        data.Scenes({{"Main", c.scene}});
+        if (!c.sound.empty()) data.Write("assets/sounds/Horn.wav", c.sound);
+        Outcome outcome = RunFurrow("validate", "env FURROW_DATA_DIR='" + data.Dir().string() + "'");
+        EXPECT_EQ(outcome.status, c.status) << c.name << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find(c.output), std::string::npos) << c.name << "\n" << outcome.output;
+    }
+}
+
 }  // namespace
 }  // namespace furrow::testing

@@ -93,6 +93,15 @@ const ScriptCase kScripts[] = {
     {"UnterminatedQuote", "set-string A \"open\n", 1, "script.scn:1: unterminated quoted word"},
     {"WaitAtSpeedZero", "speed 0\nwait 1\n", 1, "script.scn:2: game time does not pass at game speed 0; use realtime"},
     {"ExpectLog", "expect-log OnSceneLoaded\n", 1, "script.scn:1: no log line contains \"OnSceneLoaded\" (nothing was logged)"},
+    {"ByteOrderMark", "\xEF\xBB\xBFset-int Coins 3\nexpect-int Coins 3\n", 0, "scenario passed"},
+    {"HugeSpeed", "speed 1000000\n", 1, "script.scn:1: expected a game speed from 0 to 100, found 1000000"},
+    {"TinyFrameRate", "fps 1e-300\n", 1, "script.scn:1: expected a frame rate from 1 to 1000, found 1e-300"},
+    {"HugeFrameRate", "fps 1e300\n", 1, "script.scn:1: expected a frame rate from 1 to 1000, found 1e300"},
+    {"EndlessWait", "wait 1e300\n", 1, "script.scn:1: expected seconds of game time from 0 to 3600, found 1e300"},
+    {"NegativeRealtime", "realtime -1\n", 1, "script.scn:1: expected seconds of real time from 0 to 3600, found -1"},
+    {"NotANumberWait", "wait nan\n", 1, "script.scn:1: expected a number, found \"nan\""},
+    {"InfiniteSpeed", "speed inf\n", 1, "script.scn:1: expected a number, found \"inf\""},
+    {"FloatBeyondRange", "set-float Rate 1e300\n", 1, "script.scn:1: number out of range for a float: 1e300"},
 };
 
 class Scripts : public ::testing::TestWithParam<ScriptCase> {};

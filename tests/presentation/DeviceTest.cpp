@@ -162,7 +162,7 @@ TEST(BuildSettings, ABrokenFileIsReportedAndDefaultsApply) {
     BuildSettings& settings = engine.Module<BuildSettings>();
     EXPECT_EQ(settings.String("/links/privacy", "none"), "none");
     ASSERT_EQ(engine.Faults().size(), 1u);
-    EXPECT_TRUE(engine.Faults()[0].starts_with("scenes/settings.json: ")) << engine.Faults()[0];
+    EXPECT_TRUE(engine.Faults()[0].starts_with("scenes/settings.json:1:11: syntax error")) << engine.Faults()[0];
 }
 
 TEST(BuildSettings, TheShippedFileHoldsTheMenuAddressesAndTheSlotTable) {

@@ -1,28 +1,24 @@
 #include "platform/core/BuildSettings.h"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/core/JsonFile.h"
 
 namespace furrow {
 
 BuildSettings::BuildSettings(Engine& engine) : engine_(engine), name_("scenes/settings.json") {
     const std::filesystem::path& projectDir = engine_.Options().projectDir;
     if (projectDir.empty()) return;
-    std::ifstream in(projectDir / "scenes" / "settings.json", std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        nlohmann::json parsed = nlohmann::json::parse(text.str());
-        if (parsed.is_object()) {
-            settings_ = std::move(parsed);
-        } else {
-            engine_.ReportFault(name_ + ": /: expected an object of settings");
-        }
-    } catch (const nlohmann::json::parse_error& error) {
-        engine_.ReportFault(name_ + ": " + error.what());
+    JsonFileRead read = ReadJsonFile(projectDir / "scenes" / "settings.json", name_);
+    if (read.missing) return;
+    if (!read.document) {
+        engine_.ReportFault(read.fault);
+    } else if (read.document->is_object()) {
+        settings_ = std::move(*read.document);
+    } else {
+        engine_.ReportFault(name_ + ": /: expected an object of settings");
     }
 }
 
@@ -43,7 +39,7 @@ const nlohmann::json* BuildSettings::Find(std::string_view pointer) const {
 void BuildSettings::ReportBadValue(std::string_view pointer, const std::string& expected) const {
     const nlohmann::json* value = Find(pointer);
     engine_.ReportFault(name_ + ": " + std::string(pointer) + ": expected " + expected + ", found " +
-                        (value ? value->dump() : std::string("nothing")));
+                        (value ? ShortJson(*value) : std::string("nothing")));
 }
 
 std::string BuildSettings::String(std::string_view pointer, const std::string& fallback) const {
@@ -57,8 +53,16 @@ std::string BuildSettings::String(std::string_view pointer, const std::string& f
 double BuildSettings::Number(std::string_view pointer, double fallback) const {
     const nlohmann::json* value = Find(pointer);
     if (!value) return fallback;
-    if (value->is_number()) return value->get<double>();
-    ReportBadValue(pointer, "a number");
+    // Settings are counts, sizes and seconds, read into ints as often as into
+    // floats: a number beyond a 32-bit integer's range is a mistake.
+    constexpr double kLimit = 2147483647.0;
+    if (!value->is_number()) {
+        ReportBadValue(pointer, "a number");
+    } else if (std::abs(value->get<double>()) > kLimit) {
+        ReportBadValue(pointer, "a number from -2147483647 to 2147483647");
+    } else {
+        return value->get<double>();
+    }
     return fallback;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <iostream>
 #include <stdexcept>
 
@@ -26,6 +27,7 @@ void Setting(ClassBuilder<EngineStatus>& c, std::string name, V EngineSettings::
 }
 
 const ClassRegistration<EngineStatus> engineStatusClass("Engine", [](auto& c) {
+    c.EngineOnly();
     c.template Property<float>(
         "timeScale", [](EngineStatus& s) { return s.GetEngine().GetTime().timeScale; },
         [](EngineStatus& s, const float& v) { s.GetEngine().SetTimeScale(v); });
@@ -131,7 +133,16 @@ void Engine::RunPhysicsSteps() {
     // rounding in the accumulated frame times.
     constexpr double kTolerance = 1e-9;
     float frameDelta = time_.deltaTime;
+    // A long frame (a stall, a huge game speed) catches up at most this much
+    // physics; the rest is dropped and counted, so a frame always ends.
+    int stepsLeft = kMaxPhysicsStepsPerFrame;
     while (physicsAccumulator_ + kTolerance >= Time::kFixedDeltaTime) {
+        if (stepsLeft-- == 0) {
+            double dropped = std::floor((physicsAccumulator_ + kTolerance) / Time::kFixedDeltaTime);
+            droppedPhysicsSteps_ += static_cast<uint64_t>(dropped);
+            physicsAccumulator_ -= dropped * Time::kFixedDeltaTime;
+            break;
+        }
         physicsAccumulator_ -= Time::kFixedDeltaTime;
         time_.inPhysicsStep = true;
         time_.deltaTime = Time::kFixedDeltaTime;

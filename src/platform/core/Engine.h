@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,6 +77,10 @@ public:
     void RunFrame();
 
     const Time& GetTime() const { return time_; }
+    // Fixed steps a frame may run to catch up with game time (a third of a
+    // second of physics at most), and how many were dropped beyond that so far.
+    static constexpr int kMaxPhysicsStepsPerFrame = 16;
+    uint64_t DroppedPhysicsSteps() const { return droppedPhysicsSteps_; }
     void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
     void SetClock(std::unique_ptr<FrameClock> clock) { clock_ = std::move(clock); }
     FrameClock& Clock() { return *clock_; }
@@ -202,6 +207,7 @@ private:
     std::vector<Component*> pendingFirstRun_;
     std::vector<SceneObject*> toDestroy_;
     double physicsAccumulator_ = 0;
+    uint64_t droppedPhysicsSteps_ = 0;
 
     std::vector<std::string> logLines_;
     std::vector<std::string> faults_;

@@ -62,20 +62,40 @@ bool ParseNumberList(const std::string& text, std::vector<double>& out) {
     }
 }
 
+// A JSON number as a float; a fault (not infinity) when it is beyond a float's range.
+JsonRead FloatFromJson(const Json& value, float& out, const std::string& pointer, SceneValueReader& reader) {
+    double number = value.get<double>();
+    if (std::abs(number) > std::numeric_limits<float>::max()) {
+        reader.Fault(pointer, "number out of range for a float: " + ShortJson(value));
+        return JsonRead::Reported;
+    }
+    out = static_cast<float>(number);
+    return JsonRead::Done;
+}
+
 // The JSON array [x, y, ...] of `min` to `max` numbers into `out`.
-JsonRead NumbersFromJson(const Json& value, float* out, size_t min, size_t max) {
+JsonRead NumbersFromJson(const Json& value, float* out, size_t min, size_t max, const std::string& pointer,
+                         SceneValueReader& reader) {
     if (!value.is_array() || value.size() < min || value.size() > max) return JsonRead::WrongKind;
     for (const Json& element : value) {
         if (!element.is_number()) return JsonRead::WrongKind;
     }
-    for (size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
-    return JsonRead::Done;
+    JsonRead read = JsonRead::Done;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (FloatFromJson(value[i], out[i], pointer + "/" + std::to_string(i), reader) != JsonRead::Done) {
+            read = JsonRead::Reported;
+        }
+    }
+    return read;
 }
 
 // "X,Y..." of `min` to `max` numbers into `out`.
 std::string NumbersFromText(const std::string& word, float* out, size_t min, size_t max, const char* spelling) {
     std::vector<double> numbers;
     if (!ParseNumberList(word, numbers) || numbers.size() < min || numbers.size() > max) return Found(spelling, word);
+    for (double number : numbers) {
+        if (std::abs(number) > std::numeric_limits<float>::max()) return "number out of range for a float: " + word;
+    }
     for (size_t i = 0; i < numbers.size(); ++i) out[i] = static_cast<float>(numbers[i]);
     return "";
 }
@@ -141,15 +161,15 @@ const Codec kInt{
 // --- floats
 
 const Codec kFloat{
-    [](const FieldType&, const Json& value, void* out, const std::string&, SceneValueReader&) {
+    [](const FieldType&, const Json& value, void* out, const std::string& pointer, SceneValueReader& reader) {
         if (!value.is_number()) return JsonRead::WrongKind;
-        *static_cast<float*>(out) = value.get<float>();
-        return JsonRead::Done;
+        return FloatFromJson(value, *static_cast<float*>(out), pointer, reader);
     },
     [](const FieldType&, const void* value) { return Number(As<float>(value)); },
     [](const FieldType&, const std::string& word, void* out, const ObjectResolver&) -> std::string {
         double value;
         if (!ParseScriptNumber(word, value)) return Found(std::string(KindName(FieldKind::Float)), word);
+        if (std::abs(value) > std::numeric_limits<float>::max()) return "number out of range for a float: " + word;
         *static_cast<float*>(out) = static_cast<float>(value);
         return "";
     },
@@ -174,8 +194,8 @@ const Codec kString{
 // without alpha keeps the alpha it had.
 
 const Codec kVector2{
-    [](const FieldType&, const Json& value, void* out, const std::string&, SceneValueReader&) {
-        return NumbersFromJson(value, &static_cast<Vector2*>(out)->x, 2, 2);
+    [](const FieldType&, const Json& value, void* out, const std::string& pointer, SceneValueReader& reader) {
+        return NumbersFromJson(value, &static_cast<Vector2*>(out)->x, 2, 2, pointer, reader);
     },
     [](const FieldType&, const void* value) { return NumbersToText(&As<Vector2>(value).x, 2); },
     [](const FieldType&, const std::string& word, void* out, const ObjectResolver&) {
@@ -187,8 +207,8 @@ const Codec kVector2{
     }};
 
 const Codec kVector3{
-    [](const FieldType&, const Json& value, void* out, const std::string&, SceneValueReader&) {
-        return NumbersFromJson(value, &static_cast<Vector3*>(out)->x, 3, 3);
+    [](const FieldType&, const Json& value, void* out, const std::string& pointer, SceneValueReader& reader) {
+        return NumbersFromJson(value, &static_cast<Vector3*>(out)->x, 3, 3, pointer, reader);
     },
     [](const FieldType&, const void* value) { return NumbersToText(&As<Vector3>(value).x, 3); },
     [](const FieldType&, const std::string& word, void* out, const ObjectResolver&) {
@@ -200,8 +220,8 @@ const Codec kVector3{
     }};
 
 const Codec kColor{
-    [](const FieldType&, const Json& value, void* out, const std::string&, SceneValueReader&) {
-        return NumbersFromJson(value, &static_cast<Color*>(out)->r, 3, 4);
+    [](const FieldType&, const Json& value, void* out, const std::string& pointer, SceneValueReader& reader) {
+        return NumbersFromJson(value, &static_cast<Color*>(out)->r, 3, 4, pointer, reader);
     },
     [](const FieldType&, const void* value) { return NumbersToText(&As<Color>(value).r, 4); },
     [](const FieldType&, const std::string& word, void* out, const ObjectResolver&) {
@@ -391,9 +411,47 @@ bool CloseAngle(double a, double b) {
 
 }  // namespace
 
+namespace {
+
+// Appends `value` as JSON text, stopping soon after `out` passes `limit`
+// characters: a huge or deeply nested value is never written out whole.
+void AppendShortJson(const Json& value, std::string& out, size_t limit) {
+    if (out.size() > limit) return;
+    if (value.is_array()) {
+        out += '[';
+        for (size_t i = 0; i < value.size() && out.size() <= limit; ++i) {
+            if (i) out += ',';
+            AppendShortJson(value[i], out, limit);
+        }
+        out += ']';
+    } else if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, element] : value.items()) {
+            if (out.size() > limit) break;
+            if (!first) out += ',';
+            first = false;
+            AppendShortJson(Json(key), out, limit);
+            out += ':';
+            AppendShortJson(element, out, limit);
+        }
+        out += '}';
+    } else if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        Json head = text.size() > limit ? Json(text.substr(0, limit + 1)) : value;
+        out += head.dump(-1, ' ', false, Json::error_handler_t::replace);
+    } else {
+        out += value.dump();
+    }
+}
+
+}  // namespace
+
 std::string ShortJson(const Json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    constexpr size_t kShown = 40;
+    std::string text;
+    AppendShortJson(value, text, kShown);
+    if (text.size() > kShown) text = text.substr(0, kShown - 3) + "...";
     return text;
 }
 
@@ -405,7 +463,14 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 bool ReadSceneValue(const FieldType& type, const Json& value, void* out, const std::string& pointer,
                     SceneValueReader& reader) {
-    switch (CodecOf(type.kind).fromJson(type, value, out, pointer, reader)) {
+    JsonRead read;
+    try {
+        read = CodecOf(type.kind).fromJson(type, value, out, pointer, reader);
+    } catch (const Json::exception& e) {
+        reader.Fault(pointer, "cannot read " + ShortJson(value) + " as " + type.Describe() + ": " + e.what());
+        return false;
+    }
+    switch (read) {
         case JsonRead::Done: return true;
         case JsonRead::WrongKind: reader.Fault(pointer, "expected " + type.Describe() + ", found " + ShortJson(value)); break;
         case JsonRead::Reported: break;

@@ -100,6 +100,8 @@ struct ClassInfo {
     std::type_index baseType = typeid(void);
     bool isComponent = false;
     std::function<std::unique_ptr<Component>()> create;  // components only
+    // The engine puts it on its own object; scene files may not.
+    bool engineOnly = false;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     // What a scene must supply beyond well-formed values (a tractor list
@@ -259,6 +261,12 @@ public:
             std::move(name), detail::ArgumentKindOf<Arg>(), [operation](void* instance, const Argument& argument) {
                 (Self(instance)->*operation)(detail::ArgumentAs<Arg>(argument));
             }});
+        return *this;
+    }
+
+    // A component class only the engine itself creates.
+    ClassBuilder& EngineOnly() {
+        info_.engineOnly = true;
         return *this;
     }
 

@@ -1,8 +1,6 @@
 #include "platform/core/SceneFile.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/EventList.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
@@ -99,35 +98,13 @@ private:
     const Json* Load(const std::filesystem::path& file) {
         std::string key = file.lexically_normal().string();
         if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
-        std::string name = DisplayName(file);
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            faults.push_back(name + ": cannot be read (missing or not readable)");
+        JsonFileRead read = ReadJsonFile(file, DisplayName(file));
+        if (!read.document) {
+            faults.push_back(read.fault);
             cache_[key] = nullptr;
             return nullptr;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string content = text.str();
-        try {
-            auto parsed = std::make_unique<Json>(Json::parse(content));
-            return (cache_[key] = std::move(parsed)).get();
-        } catch (const Json::parse_error& e) {
-            size_t line = 1, column = 1;
-            for (size_t i = 0; i < e.byte - 1 && i < content.size(); ++i) {
-                if (content[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            std::string what = e.what();
-            if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
-            faults.push_back(name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
-            cache_[key] = nullptr;
-            return nullptr;
-        }
+        return (cache_[key] = std::make_unique<Json>(std::move(*read.document))).get();
     }
 
     bool CheckDocument(const Json& document, const std::string& file) {
@@ -174,7 +151,13 @@ private:
     // Name, tag, flag, pose, components and children of an entry, applied to
     // a new object or over a prefab instance.
     void ApplyProperties(SceneObject& object, const Json& entry, const std::string& pointer, Scope& scope, bool patch) {
-        if (auto name = ReadString(entry, "name", pointer, scope)) object.SetName(*name);
+        if (auto name = ReadString(entry, "name", pointer, scope)) {
+            if (name->find_first_of("/#$%") != std::string::npos) {
+                Fault(scope.file, pointer + "/name", "the name " + ShortJson(entry["name"]) +
+                                                         " holds one of / # $ %, which object paths give a meaning to");
+            }
+            object.SetName(*name);
+        }
         if (auto tag = ReadString(entry, "tag", pointer, scope)) object.SetTag(*tag);
         bool active = true;
         if (entry.contains("active") && Read(FieldTypeOf<bool>(), entry["active"], &active, pointer + "/active", scope)) {
@@ -256,9 +239,14 @@ private:
             if (!info || !info->isComponent || !info->create) {
                 std::vector<std::string> known;
                 for (const ClassInfo* c : ClassRegistry::Get().All()) {
-                    if (c->isComponent && c->create) known.push_back(c->name);
+                    if (c->isComponent && c->create && !c->engineOnly) known.push_back(c->name);
                 }
                 Fault(scope.file, at + "/class", "unknown component class " + Quote(className) + " (known: " + JoinNames(known) + ")");
+                continue;
+            }
+            if (info->engineOnly) {
+                Fault(scope.file, at + "/class", "class " + Quote(className) +
+                                                     " belongs to the engine and cannot be put on an object in a scene file");
                 continue;
             }
             Component* component = nullptr;
@@ -315,6 +303,17 @@ private:
             Fault(outer.file, pointer, "expected a prefab file name, found " + ShortJson(prefabName));
             return std::make_unique<SceneObject>("?");
         }
+        if (std::string why = DataPathFault(projectDir_ / "scenes", prefabName.get<std::string>()); !why.empty()) {
+            Fault(outer.file, pointer, "prefab " + why + " (a prefab is a file under scenes/)");
+            return std::make_unique<SceneObject>("?");
+        }
+        if (++instances_ > kMaxPrefabInstances) {
+            if (instances_ == kMaxPrefabInstances + 1) {
+                Fault(outer.file, pointer, "more than " + std::to_string(kMaxPrefabInstances) +
+                                               " prefab instances in one scene (prefabs fan out too far)");
+            }
+            return std::make_unique<SceneObject>("?");
+        }
         std::filesystem::path file = projectDir_ / "scenes" / prefabName.get<std::string>();
         std::string key = file.lexically_normal().string();
         if (std::find(instantiating_.begin(), instantiating_.end(), key) != instantiating_.end()) {
@@ -359,6 +358,12 @@ private:
 
     void BuildGrid(SceneObject& object, const Json& grid, const std::string& pointer, Scope& scope) {
         if (!grid.is_object()) return Fault(scope.file, pointer, "expected {\"prefab\": ..., \"rows\": R, \"columns\": C, \"spacing\": [dx, dz]}");
+        if (grid.contains("rows") && grid.contains("columns") && grid["rows"].is_number_integer() &&
+            grid["columns"].is_number_integer() && grid["rows"].get<int64_t>() > 0 && grid["columns"].get<int64_t>() > 0 &&
+            grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>() > static_cast<int64_t>(kMaxGridCells)) {
+            return Fault(scope.file, pointer, "rows x columns is " + std::to_string(grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>()) +
+                                                  ", more than the " + std::to_string(kMaxGridCells) + " cells a grid may have");
+        }
         auto count = [&](const char* key) -> int {
             if (!grid.contains(key) || !grid[key].is_number_integer() || grid[key].get<int64_t>() < 1 ||
                 grid[key].get<int64_t>() > 100000) {
@@ -484,6 +489,7 @@ private:
     std::vector<PendingCall> calls_;
     std::vector<PendingCheck> checks_;
     std::vector<std::string> instantiating_;
+    size_t instances_ = 0;
 };
 
 }  // namespace

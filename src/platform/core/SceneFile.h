@@ -12,6 +12,9 @@ namespace furrow {
 
 class AssetCatalog;
 
+inline constexpr size_t kMaxGridCells = 10000;
+inline constexpr size_t kMaxPrefabInstances = 50000;
+
 struct SceneLoadResult {
     std::unique_ptr<Scene> scene;     // null when there was any fault
     std::vector<std::string> faults;  // "FILE: /json/pointer: what was expected"
@@ -30,6 +33,11 @@ struct SceneLoadResult {
 // as overrides of its root..., "overrides": {"Child/Path": {...}}}
 // or a plain object with "grid": {"prefab": "...", "rows": R, "columns": C,
 // "spacing": [dx, dz]} whose children repeat the prefab over the grid.
+// A grid has at most kMaxGridCells cells and a scene file (its prefabs'
+// prefabs included) at most kMaxPrefabInstances prefab instances, far above
+// what the game's scenes use; nesting is limited as for every project JSON
+// file (kMaxJsonDepth), and a prefab is a regular file under scenes/.
+// Names may not hold "/", "#", "$" or "%", which object paths give meaning to.
 // Defaults are not written. Object references are paths from the roots of
 // the file they are written in; event lists are arrays of
 // {"target": PATH, "call": "Class.Operation", "arg": VALUE}.

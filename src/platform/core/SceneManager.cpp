@@ -1,9 +1,8 @@
 #include "platform/core/SceneManager.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/SceneFile.h"
 
 namespace furrow {
@@ -22,25 +21,31 @@ SceneManager::~SceneManager() {
 }
 
 bool SceneManager::ReadBuildList() {
-    std::filesystem::path file = projectDir_ / "scenes" / "build.json";
-    std::ifstream in(file);
-    if (!in) {
-        host_.ReportFault("scenes/build.json: cannot be read");
+    const std::string name = "scenes/build.json";
+    JsonFileRead read = ReadJsonFile(projectDir_ / "scenes" / "build.json", name);
+    if (!read.document) {
+        host_.ReportFault(read.missing ? name + ": cannot be read" : read.fault);
         return false;
     }
+    const nlohmann::json& list = *read.document;
     try {
-        auto list = nlohmann::json::parse(in);
         std::vector<BuildScene> scenes;
         for (size_t i = 0; i < list.size(); ++i) {
             const auto& entry = list.at(i);
             BuildScene scene{entry.at("name").get<std::string>(), entry.at("index").get<int>(), {}};
-            scene.file = projectDir_ / "scenes" / (scene.name + ".json");
+            std::string file = scene.name + ".json";
+            if (std::string why = DataPathFault(projectDir_ / "scenes", file); !why.empty()) {
+                host_.ReportFault(name + ": /" + std::to_string(i) + "/name: scene file " + why +
+                                  " (a scene is a file under scenes/)");
+                return false;
+            }
+            scene.file = projectDir_ / "scenes" / file;
             scenes.push_back(std::move(scene));
         }
         build_ = std::move(scenes);
         return true;
     } catch (const nlohmann::json::exception& e) {
-        host_.ReportFault(std::string("scenes/build.json: expected [{\"name\": NAME, \"index\": N}, ...]: ") + e.what());
+        host_.ReportFault(name + ": expected [{\"name\": NAME, \"index\": N}, ...]: " + e.what());
         return false;
     }
 }
