@@ -121,8 +121,9 @@ TEST(Device, SettingsGoToTheEngineAndQuitEndsTheRun) {
     EXPECT_TRUE(engine.QuitRequested());
 }
 
-// Resident pages of this process, from the kernel's own count.
-long ResidentPages() {
+// Resident pages of this process, from the kernel's own count (unused where
+// the test below is skipped).
+[[maybe_unused]] long ResidentPages() {
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
