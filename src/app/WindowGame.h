@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/WindowFrame.h"
 #include "app/WindowInput.h"
-#include "app/WindowQuads.h"
-#include "app/WindowRenderer.h"
 
 namespace furrow {
 
@@ -30,8 +29,7 @@ private:
     Engine& engine_;
     WindowContext& window_;
     WindowInput input_;
-    WindowRenderer renderer_;
-    WindowQuads quads_;
+    WindowFrame frame_;
 };
 
 }  // namespace furrow
