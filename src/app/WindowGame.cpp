@@ -28,6 +28,7 @@ bool WindowGame::Frame() {
         if (!input_.Handle(event)) return false;
     }
     engine_.RunFrame();
+    input_.AfterFrame();
     Draw();
     window_.Present();
     return true;

@@ -7,6 +7,7 @@
 #include "app/WindowQuads.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/core/SceneObject.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr Color kHoverTint{1, 1, 1, 0.25f};
 constexpr Color kPressedTint{0, 0, 0, 0.2f};
 constexpr float kShadowAlpha = 0.6f;
+constexpr Color kTypedText{0.1f, 0.1f, 0.12f, 1};
+// Typed text is half the field's height, from a margin of a third of that.
+constexpr float kFieldTextShare = 0.5f;
 
 bool Below(const SceneObject* object, const SceneObject& ancestor) {
     for (; object; object = object->Parent()) {
@@ -34,6 +38,20 @@ struct UiPass {
     SceneObject* hovered;  // the topmost UI object under the mouse
     bool mouseHeld;
 };
+
+// The field's text from its left edge, and the caret after it while it has the focus.
+void AddFieldText(WindowQuads& quads, const InputField& field, const ScreenRect& rect) {
+    float height = rect.Size().y * kFieldTextShare;
+    float margin = height / 3;
+    Vector2 size = quads.TextSize(field.Text(), height);
+    float left = rect.min.x + margin, middle = rect.Center().y;
+    quads.AddText(field.Text(), {left + size.x / 2, middle}, height, kTypedText);
+    if (field.IsFocused()) {
+        float caretX = left + size.x + std::max(1.0f, height / 16);
+        quads.AddLine({caretX, middle - height / 2}, {caretX, middle + height / 2}, std::max(2.0f, height / 12),
+                      kTypedText);
+    }
+}
 
 void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& placed) {
     if (!object.ActiveInScene()) return;
@@ -51,6 +69,8 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
             pass.quads.AddText(text->text, rect.Center() + Vector2{drop, -drop}, height,
                                {0, 0, 0, kShadowAlpha * text->color.a});
             pass.quads.AddText(text->text, rect.Center(), height, text->color);
+        } else if (auto* field = dynamic_cast<InputField*>(component.get())) {
+            AddFieldText(pass.quads, *field, rect);
         } else if (auto* button = dynamic_cast<Button*>(component.get())) {
             if (button->CanClick() && Below(pass.hovered, object)) {
                 pass.quads.AddRect(rect, pass.mouseHeld ? kPressedTint : kHoverTint);
