@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "app/WindowQuads.h"
+#include "app/WindowWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SteeringWheel.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/core/SceneObject.h"
@@ -53,15 +57,33 @@ void AddFieldText(WindowQuads& quads, const InputField& field, const ScreenRect&
     }
 }
 
+// A slider, stick or wheel is drawn in its own shape instead of its image's square.
+bool DrawnAsControl(SceneObject& object) {
+    return object.GetComponent<Slider>() || object.GetComponent<Joystick>() || object.GetComponent<SteeringWheel>();
+}
+
+void AddImage(const UiPass& pass, SceneObject& object, const Image& image, const ScreenRect& rect) {
+    if (DrawnAsControl(object)) return;
+    AddUnfilledRest(pass.quads, rect, image.FillAmount(), image.color);
+    ScreenRect filled = rect;
+    filled.max.x = rect.min.x + rect.Size().x * image.FillAmount();
+    pass.quads.AddRect(filled, image.color);
+    if (object.GetComponent<Button>()) AddButtonLip(pass.quads, filled, image.color);
+}
+
 void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& placed) {
     if (!object.ActiveInScene()) return;
     ScreenRect rect = placed.OnScreen();
     for (const auto& component : object.Components()) {
         if (!component->IsActiveAndEnabled()) continue;
         if (auto* image = dynamic_cast<Image*>(component.get())) {
-            ScreenRect filled = rect;
-            filled.max.x = rect.min.x + rect.Size().x * image->FillAmount();
-            pass.quads.AddRect(filled, image->color);
+            AddImage(pass, object, *image, rect);
+        } else if (auto* slider = dynamic_cast<Slider*>(component.get())) {
+            AddSlider(pass.quads, *slider, rect);
+        } else if (auto* joystick = dynamic_cast<Joystick*>(component.get())) {
+            AddJoystick(pass.quads, *joystick, rect);
+        } else if (auto* wheel = dynamic_cast<SteeringWheel*>(component.get())) {
+            AddSteeringWheel(pass.quads, *wheel, rect);
         } else if (auto* text = dynamic_cast<Text*>(component.get())) {
             float height = static_cast<float>(text->fontSize) * placed.scale.y;
             // A soft shadow keeps light text readable on light images.
