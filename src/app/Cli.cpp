@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/DataDir.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
 #include "app/WindowRun.h"
@@ -25,12 +26,7 @@ std::filesystem::path DefaultSaveDir() {
     return std::filesystem::current_path() / "furrow-data";
 }
 
-// Where scenes/ and assets/ are: FURROW_DATA_DIR, else the source tree the
-// game was built from.
-std::filesystem::path ProjectDir() {
-    if (const char* dir = std::getenv("FURROW_DATA_DIR"); dir && *dir) return dir;
-    return FURROW_SOURCE_DIR;
-}
+std::filesystem::path ProjectDir() { return GameDataDir(); }
 
 bool PrepareSaveDir(const std::filesystem::path& dir) {
     std::error_code error;

@@ -74,6 +74,11 @@ Vector2 WindowContext::WindowSize() const {
 
 void WindowContext::Present() { SDL_GL_SwapWindow(window_); }
 
+void WindowContext::ToggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void WindowContext::SetVerticalSync(bool on) {
     int interval = on ? 1 : 0;
     if (interval == swapInterval_) return;

@@ -26,6 +26,8 @@ public:
     // The window's size in the units of SDL's mouse coordinates.
     Vector2 WindowSize() const;
     void Present();
+    // Between a window and the whole screen at the desktop's resolution.
+    void ToggleFullScreen();
     // Waits for the display's refresh at each Present while on (where the driver can).
     void SetVerticalSync(bool on);
     // The back buffer's pixels as RGBA rows, top row first.

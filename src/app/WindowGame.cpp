@@ -1,20 +1,16 @@
 #include "app/WindowGame.h"
 
 #include <SDL.h>
-#include <stb_image_write.h>
 
-#include "ads/AdService.h"
-#include "app/WindowAds.h"
 #include "app/WindowContext.h"
 #include "app/WindowPalette.h"
-#include "app/WindowUi.h"
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/presentation/Material.h"
 
 namespace furrow {
 
-WindowGame::WindowGame(Engine& engine, WindowContext& window) : engine_(engine), window_(window), input_(engine) {
+WindowGame::WindowGame(Engine& engine, WindowContext& window)
+    : engine_(engine), window_(window), input_(engine), controller_(engine) {
     input_.SetSizes(window_.WindowSize(), window_.DrawableSize());
     // A game without its project folder (a test's own scene) keeps the name colours.
     if (const std::filesystem::path& project = engine_.Options().projectDir; !project.empty()) {
@@ -30,32 +26,42 @@ bool WindowGame::Frame() {
     input_.SetSizes(window_.WindowSize(), window_.DrawableSize());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (HandleWindowEvent(event)) continue;
+        controller_.Handle(event);
         if (!input_.Handle(event)) return false;
     }
-    engine_.RunFrame();
+    if (!paused_) {
+        controller_.Apply();
+        engine_.RunFrame();
+        input_.AfterFrame();
+    }
     Draw();
     window_.Present();
     return true;
 }
 
-void WindowGame::Draw() {
-    Vector2 size = window_.DrawableSize();
-    renderer_.Draw(engine_, size);
-    AddCanvases(engine_, renderer_.Drawn().canvases, quads_);
-    AddAdverts(engine_.Module<AdService>(), size, engine_.Module<Input>().MousePosition(), quads_);
-    quads_.Flush(size);
+bool WindowGame::HandleWindowEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        // Only a focus the window had and lost pauses: an offscreen window never has one.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) paused_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) paused_ = false;
+        return false;
+    }
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    SDL_Keycode key = event.key.keysym.sym;
+    bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        window_.ToggleFullScreen();
+        return true;
+    }
+    return false;
 }
+
+void WindowGame::Draw() { frame_.Draw(engine_, window_.DrawableSize()); }
 
 std::string WindowGame::SaveScreenshot(const std::filesystem::path& file) {
     Draw();
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels = window_.ReadPixels(width, height);
-    // The back buffer's alpha is not the picture's: show every pixel opaque.
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    if (width <= 0 || height <= 0 || !stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        return "cannot write the screenshot " + file.string();
-    }
-    return "";
+    return WriteBackBufferPng(window_, file);
 }
 
 }  // namespace furrow

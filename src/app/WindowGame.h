@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/WindowController.h"
+#include "app/WindowFrame.h"
 #include "app/WindowInput.h"
-#include "app/WindowQuads.h"
-#include "app/WindowRenderer.h"
 
 namespace furrow {
 
@@ -19,8 +19,11 @@ class WindowGame {
 public:
     WindowGame(Engine& engine, WindowContext& window);
 
-    // One frame, shown; false (and no frame run) when the player closed the window.
+    // One frame, shown; false (and no frame run) when the player closed the
+    // window. While the window has lost the focus the game stands still and
+    // only the picture is drawn. F11 or Alt+Return switch to full screen.
     bool Frame();
+    bool Paused() const { return paused_; }
     // Draws the current state into the back buffer without showing it.
     void Draw();
     // Draws the current state and writes it as a PNG; "" on success, else what failed.
@@ -29,9 +32,13 @@ public:
 private:
     Engine& engine_;
     WindowContext& window_;
+    // Whether the window's own events (full screen, focus) took the event.
+    bool HandleWindowEvent(const union SDL_Event& event);
+
     WindowInput input_;
-    WindowRenderer renderer_;
-    WindowQuads quads_;
+    WindowController controller_;
+    bool paused_ = false;
+    WindowFrame frame_;
 };
 
 }  // namespace furrow

@@ -45,6 +45,7 @@ Vector2 WindowInput::ToScreen(float x, float y) const {
 
 bool WindowInput::Handle(const SDL_Event& event) {
     Input& input = engine_.Module<Input>();
+    if (typing_.Handle(event)) return true;
     switch (event.type) {
         case SDL_QUIT: return false;
         case SDL_KEYDOWN:

@@ -52,7 +52,7 @@ void AddCover(std::vector<MeshInstance>& list, const MeshInstance& next) {
     if (!list.empty()) {
         MeshInstance& last = list.back();
         Vector3 across = last.rotation * Vector3::Right();
-        if (last.color == next.color && last.rotation == next.rotation && last.size.y == next.size.y &&
+        if (last.color == next.color && last.arrows == next.arrows && last.rotation == next.rotation && last.size.y == next.size.y &&
             last.size.z == next.size.z && Near(last.center + across * ((last.size.x + next.size.x) * 0.5f), next.center)) {
             last.center += across * (next.size.x * 0.5f);
             last.size.x += next.size.x;
@@ -133,8 +133,13 @@ void AddInstance(const MeshRenderer& renderer, const WorldPose& pose, MaterialCa
         instance.center = pose.position;
         instance.size = scale;
     }
-    Color own = materials.Of(renderer).color;
-    instance.color = own == kWhite ? ColorForName(object.Name()) : own;
+    const Material& material = materials.Of(renderer);
+    instance.color = material.color == kWhite ? ColorForName(object.Name()) : material.color;
+    // The game's one scrolling texture is the guide arrows': a material whose
+    // main texture has been moved shows them, scrolled as far.
+    if (auto moved = material.textureOffsets.find("_MainTex"); moved != material.textureOffsets.end()) {
+        instance.arrows = {1, moved->second.x};
+    }
     MeshShape shape = ShapeOf(renderer);
     bool cover = instance.size.y < kGroundCoverHeight && instance.center.y < kGroundCoverHeight * 3;
     if (cover && shape.primitive == Primitive::Box) {
@@ -202,7 +207,7 @@ WindowMeshes::WindowMeshes() {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        for (GLuint location = 2; location <= 5; ++location) {
+        for (GLuint location = 2; location <= 6; ++location) {
             glEnableVertexAttribArray(location);
             glVertexAttribDivisor(location, 1);
         }
@@ -246,6 +251,7 @@ void WindowMeshes::Draw(bool casters, bool groundCover) const {
             attribute(3, 3, offsetof(MeshInstance, size));
             attribute(4, 4, offsetof(MeshInstance, rotation));
             attribute(5, 3, offsetof(MeshInstance, color));
+            attribute(6, 2, offsetof(MeshInstance, arrows));
             glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[i], range->count);
         }
     }

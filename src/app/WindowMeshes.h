@@ -17,12 +17,15 @@ class Canvas;
 class Engine;
 class TrailRenderer;
 
-// One drawn copy of a shape: its world centre, size, turn and colour.
+// One drawn copy of a shape: its world centre, size, turn and colour, and
+// for a guide marking the arrows painted on it: x 1 when there are arrows,
+// y how far they have scrolled along the shape's length, in texture lengths.
 struct MeshInstance {
     Vector3 center;
     Vector3 size;
     Quaternion rotation;
     Color color;
+    Vector2 arrows{0, 0};
 };
 
 // A shape the window holds in GL: a primitive shaded smooth or flat.

@@ -34,12 +34,20 @@ MaterialPalette ReadMaterialPalette(const std::filesystem::path& file) {
     return palette;
 }
 
-void ApplyPalette(const MaterialPalette& palette, MaterialLibrary& materials) {
+PaletteChanges ApplyPalette(const MaterialPalette& palette, MaterialLibrary& materials) {
     constexpr Color kUncoloured{};
+    PaletteChanges changes;
     for (const auto& [name, color] : palette.colors) {
         Material& material = materials.Shared(name);
-        if (material.color == kUncoloured) material.color = color;
+        if (material.color != kUncoloured) continue;
+        changes.previous.emplace_back(&material, material.color);
+        material.color = color;
     }
+    return changes;
+}
+
+void PaletteChanges::Undo() const {
+    for (const auto& [material, color] : previous) material->color = color;
 }
 
 }  // namespace furrow

@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
 
 namespace furrow {
 
 class MaterialLibrary;
+struct Material;
 
 // The colours of named materials, kept in assets/materials.json as
 // {"colors": {"Name": [r, g, b], ...}}, so the look is data.
@@ -19,7 +22,14 @@ struct MaterialPalette {
 // The palette in the file; throws std::runtime_error naming the file and
 // the entry that is wrong.
 MaterialPalette ReadMaterialPalette(const std::filesystem::path& file);
+// The colours a palette replaced, to put back after a picture taken
+// mid-run, so the run goes on with the materials it had.
+struct PaletteChanges {
+    std::vector<std::pair<Material*, Color>> previous;
+    void Undo() const;
+};
+
 // Colours each named shared material that has no colour of its own yet.
-void ApplyPalette(const MaterialPalette& palette, MaterialLibrary& materials);
+PaletteChanges ApplyPalette(const MaterialPalette& palette, MaterialLibrary& materials);
 
 }  // namespace furrow

@@ -1,5 +1,8 @@
 #include "app/WindowQuads.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/WindowGl.h"
 #include "app/WindowShaders.h"
 
@@ -93,6 +96,36 @@ void WindowQuads::AddOutline(const ScreenRect& r, float t, Color color) {
     AddRect({{r.min.x, r.max.y - t}, r.max}, color);
     AddRect({{r.min.x, r.min.y + t}, {r.min.x + t, r.max.y - t}}, color);
     AddRect({{r.max.x - t, r.min.y + t}, {r.max.x, r.max.y - t}}, color);
+}
+
+namespace {
+
+// Enough sides that a circle a few hundred pixels across looks round.
+constexpr int kCircleSides = 48;
+
+Vector2 OnCircle(Vector2 center, float radius, int step) {
+    float angle = 2 * 3.14159265f * static_cast<float>(step) / kCircleSides;
+    return center + Vector2{std::cos(angle), std::sin(angle)} * radius;
+}
+
+}  // namespace
+
+void WindowQuads::AddDisc(Vector2 center, float radius, Color color) {
+    if (radius <= 0 || color.a <= 0) return;
+    for (int i = 0; i < kCircleSides; ++i) {
+        AddTriangle(center, OnCircle(center, radius, i), OnCircle(center, radius, i + 1), color);
+    }
+}
+
+void WindowQuads::AddRing(Vector2 center, float radius, float thickness, Color color) {
+    float inner = std::max(0.0f, radius - thickness);
+    if (radius <= 0 || color.a <= 0) return;
+    for (int i = 0; i < kCircleSides; ++i) {
+        Vector2 a = OnCircle(center, inner, i), b = OnCircle(center, radius, i);
+        Vector2 c = OnCircle(center, radius, i + 1), d = OnCircle(center, inner, i + 1);
+        AddTriangle(a, b, c, color);
+        AddTriangle(a, c, d, color);
+    }
 }
 
 void WindowQuads::AddText(std::string_view text, Vector2 center, float pixelHeight, Color color) {

@@ -24,6 +24,9 @@ public:
     void AddLine(Vector2 from, Vector2 to, float thickness, Color color);
     // A frame `thickness` pixels wide just inside the rectangle.
     void AddOutline(const ScreenRect& rect, float thickness, Color color);
+    // A filled circle, and a ring `thickness` wide just inside the radius.
+    void AddDisc(Vector2 center, float radius, Color color);
+    void AddRing(Vector2 center, float radius, float thickness, Color color);
     // Text in the game's font, `pixelHeight` tall a line, centred on `center`.
     void AddText(std::string_view text, Vector2 center, float pixelHeight, Color color);
     // The size the text takes at that height.

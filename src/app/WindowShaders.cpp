@@ -17,6 +17,7 @@ layout(location = 2) in vec3 center;
 layout(location = 3) in vec3 size;
 layout(location = 4) in vec4 rotation;
 layout(location = 5) in vec3 color;
+layout(location = 6) in vec2 arrows;
 vec3 Turn(vec4 q, vec3 v) {
     vec3 t = 2.0 * cross(q.xyz, v);
     return v + q.w * t + cross(q.xyz, t);
@@ -59,8 +60,11 @@ out vec3 worldPosition;
 out vec3 worldNormal;
 out vec3 albedo;
 out vec4 sunPosition;
+// Where on the guide arrows' texture: along the shape's length, then across.
+out vec3 arrowPlace;
 void main() {
     worldPosition = Placed();
+    arrowPlace = vec3(corner.z + 0.5 + arrows.y, corner.x + 0.5, arrows.x);
     // Normals scale inversely, so a flattened sphere still faces the light right.
     worldNormal = Turn(rotation, normal / max(size, vec3(1e-4)));
     albedo = color;
@@ -73,8 +77,16 @@ constexpr const char* kMeshFragment = R"(
 in vec3 worldPosition;
 in vec3 worldNormal;
 in vec3 albedo;
+in vec3 arrowPlace;
 out vec4 fragment;
-void main() { fragment = vec4(Lit(albedo, normalize(worldNormal), worldPosition), 1.0); }
+// Two yellow chevrons along the length, tips forward, over the marking's colour.
+vec3 WithArrows(vec3 base) {
+    if (arrowPlace.z < 0.5) return base;
+    float stripe = fract(arrowPlace.x * 2.0 - abs(arrowPlace.y - 0.5));
+    float inside = step(0.12, arrowPlace.y) * step(arrowPlace.y, 0.88);
+    return mix(base, vec3(1.0, 0.86, 0.18), step(stripe, 0.3) * inside);
+}
+void main() { fragment = vec4(Lit(WithArrows(albedo), normalize(worldNormal), worldPosition), 1.0); }
 )";
 
 constexpr const char* kShadowVertex = R"(

@@ -5,8 +5,13 @@
 #include <vector>
 
 #include "app/WindowQuads.h"
+#include "app/WindowWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SteeringWheel.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/core/SceneObject.h"
@@ -21,6 +26,9 @@ namespace {
 constexpr Color kHoverTint{1, 1, 1, 0.25f};
 constexpr Color kPressedTint{0, 0, 0, 0.2f};
 constexpr float kShadowAlpha = 0.6f;
+constexpr Color kTypedText{0.1f, 0.1f, 0.12f, 1};
+// Typed text is half the field's height, from a margin of a third of that.
+constexpr float kFieldTextShare = 0.5f;
 
 bool Below(const SceneObject* object, const SceneObject& ancestor) {
     for (; object; object = object->Parent()) {
@@ -35,15 +43,47 @@ struct UiPass {
     bool mouseHeld;
 };
 
+// The field's text from its left edge, and the caret after it while it has the focus.
+void AddFieldText(WindowQuads& quads, const InputField& field, const ScreenRect& rect) {
+    float height = rect.Size().y * kFieldTextShare;
+    float margin = height / 3;
+    Vector2 size = quads.TextSize(field.Text(), height);
+    float left = rect.min.x + margin, middle = rect.Center().y;
+    quads.AddText(field.Text(), {left + size.x / 2, middle}, height, kTypedText);
+    if (field.IsFocused()) {
+        float caretX = left + size.x + std::max(1.0f, height / 16);
+        quads.AddLine({caretX, middle - height / 2}, {caretX, middle + height / 2}, std::max(2.0f, height / 12),
+                      kTypedText);
+    }
+}
+
+// A slider, stick or wheel is drawn in its own shape instead of its image's square.
+bool DrawnAsControl(SceneObject& object) {
+    return object.GetComponent<Slider>() || object.GetComponent<Joystick>() || object.GetComponent<SteeringWheel>();
+}
+
+void AddImage(const UiPass& pass, SceneObject& object, const Image& image, const ScreenRect& rect) {
+    if (DrawnAsControl(object)) return;
+    AddUnfilledRest(pass.quads, rect, image.FillAmount(), image.color);
+    ScreenRect filled = rect;
+    filled.max.x = rect.min.x + rect.Size().x * image.FillAmount();
+    pass.quads.AddRect(filled, image.color);
+    if (object.GetComponent<Button>()) AddButtonLip(pass.quads, filled, image.color);
+}
+
 void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& placed) {
     if (!object.ActiveInScene()) return;
     ScreenRect rect = placed.OnScreen();
     for (const auto& component : object.Components()) {
         if (!component->IsActiveAndEnabled()) continue;
         if (auto* image = dynamic_cast<Image*>(component.get())) {
-            ScreenRect filled = rect;
-            filled.max.x = rect.min.x + rect.Size().x * image->FillAmount();
-            pass.quads.AddRect(filled, image->color);
+            AddImage(pass, object, *image, rect);
+        } else if (auto* slider = dynamic_cast<Slider*>(component.get())) {
+            AddSlider(pass.quads, *slider, rect);
+        } else if (auto* joystick = dynamic_cast<Joystick*>(component.get())) {
+            AddJoystick(pass.quads, *joystick, rect);
+        } else if (auto* wheel = dynamic_cast<SteeringWheel*>(component.get())) {
+            AddSteeringWheel(pass.quads, *wheel, rect);
         } else if (auto* text = dynamic_cast<Text*>(component.get())) {
             float height = static_cast<float>(text->fontSize) * placed.scale.y;
             // A soft shadow keeps light text readable on light images.
@@ -51,6 +91,8 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
             pass.quads.AddText(text->text, rect.Center() + Vector2{drop, -drop}, height,
                                {0, 0, 0, kShadowAlpha * text->color.a});
             pass.quads.AddText(text->text, rect.Center(), height, text->color);
+        } else if (auto* field = dynamic_cast<InputField*>(component.get())) {
+            AddFieldText(pass.quads, *field, rect);
         } else if (auto* button = dynamic_cast<Button*>(component.get())) {
             if (button->CanClick() && Below(pass.hovered, object)) {
                 pass.quads.AddRect(rect, pass.mouseHeld ? kPressedTint : kHoverTint);

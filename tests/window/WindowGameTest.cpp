@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/presentation/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -28,6 +29,9 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 // The button's rectangle in screen pixels (origin bottom left).
 constexpr ScreenRect kButton{{10, 10}, {90, 50}};
+// Two white input fields beside it.
+constexpr ScreenRect kNameField{{110, 10}, {310, 50}};
+constexpr ScreenRect kAgeField{{110, 60}, {310, 100}};
 
 struct Rgb {
     int r, g, b;
@@ -76,6 +80,9 @@ protected:
         label.text = "GO";
         label.fontSize = 24;
         label.color = {1, 1, 0, 1};
+        nameField_ = &AddField(*canvas, "Name", kNameField);
+        ageField_ = &AddField(*canvas, "Age", kAgeField);
+        nameField_->onEndEdit.AddListener([this] { ++nameEdits_; });
         scene->roots.push_back(std::move(canvas));
         engine_.Scenes().Activate(std::move(scene));
         renderer.OwnMaterial().color = {1, 0, 0, 1};
@@ -83,8 +90,47 @@ protected:
         game_ = std::make_unique<WindowGame>(engine_, *window_);
     }
 
+    static InputField& AddField(SceneObject& canvas, const std::string& name, const ScreenRect& at) {
+        SceneObject& object = canvas.CreateChild(name);
+        UiRect& rect = object.AddComponent<UiRect>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+        rect.position = at.min;
+        rect.size = at.Size();
+        object.AddComponent<Image>().color = {1, 1, 1, 1};
+        return object.AddComponent<InputField>();
+    }
+
     void Frames(int count) {
         for (int i = 0; i < count; ++i) ASSERT_TRUE(game_->Frame());
+    }
+
+    void PushText(const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+
+    void PushKey(SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+
+    // How many pixels of the rectangle are drawn dark, as typed text is on a white field.
+    int DarkPixelsIn(const ScreenRect& rect) {
+        game_->Draw();
+        int width = 0, height = 0;
+        std::vector<unsigned char> pixels = window_->ReadPixels(width, height);
+        int count = 0;
+        for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y) {
+            for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x) {
+                const unsigned char* p = &pixels[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
+                if (p[0] + p[1] + p[2] < 200) ++count;
+            }
+        }
+        return count;
     }
 
     void PushMouse(uint32_t type, Vector2 at) {
@@ -132,6 +178,9 @@ protected:
     std::unique_ptr<WindowContext> window_;
     std::unique_ptr<WindowGame> game_;
     int clicks_ = 0;
+    InputField* nameField_ = nullptr;
+    InputField* ageField_ = nullptr;
+    int nameEdits_ = 0;
 };
 
 TEST_F(WindowGameTest, DrawsSkyGroundBoxAndButton) {
@@ -262,6 +311,52 @@ TEST_F(WindowGameTest, ConsentPromptIsAnsweredByItsButtons) {
         EXPECT_EQ(ads.Consent(), c.answer);
         EXPECT_EQ(clicks_, 0);
     }
+}
+
+TEST_F(WindowGameTest, TypedTextReachesTheClickedFieldAndNotTheGame) {
+    Frames(1);
+    PushText("Jo");
+    Frames(1);
+    EXPECT_EQ(nameField_->Text(), "") << "typing before any field has the focus";
+    int blankField = DarkPixelsIn(kNameField);
+
+    Click(kNameField.Center());
+    ASSERT_TRUE(nameField_->IsFocused());
+    int withCaret = DarkPixelsIn(kNameField);
+    EXPECT_GT(withCaret, blankField) << "the caret shows in the focused field";
+    PushText("Jo");
+    PushText("w");
+    PushKey(SDLK_w);
+    PushText("\xC3\xA9");  // é, two bytes taken off by one Backspace
+    Frames(1);
+    EXPECT_EQ(nameField_->Text(), "Jow\xC3\xA9");
+    EXPECT_FALSE(engine_.Module<Input>().GetKey("w")) << "a key typed into a field also drove the game";
+    PushKey(SDLK_BACKSPACE);
+    PushKey(SDLK_BACKSPACE);
+    Frames(1);
+    EXPECT_EQ(nameField_->Text(), "Jo");
+    EXPECT_GT(DarkPixelsIn(kNameField), withCaret) << "the typed text is drawn";
+
+    PushKey(SDLK_RETURN);
+    Frames(1);
+    EXPECT_FALSE(nameField_->IsFocused());
+    EXPECT_EQ(nameEdits_, 1);
+    PushText("x");
+    Frames(1);
+    EXPECT_EQ(nameField_->Text(), "Jo") << "typing after the edit ended";
+}
+
+TEST_F(WindowGameTest, ClickingAnotherFieldEndsTheFirstEdit) {
+    Frames(1);
+    Click(kNameField.Center());
+    Click(kAgeField.Center());
+    EXPECT_FALSE(nameField_->IsFocused());
+    EXPECT_EQ(nameEdits_, 1);
+    ASSERT_TRUE(ageField_->IsFocused());
+    PushText("12");
+    Frames(1);
+    EXPECT_EQ(ageField_->Text(), "12");
+    EXPECT_EQ(nameField_->Text(), "");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <SDL.h>
+
 #include "ads/AdService.h"
 #include "app/GameSetup.h"
 #include "app/WindowContext.h"
@@ -172,6 +174,51 @@ TEST_F(WindowTractorTest, WheelsTurnWhileItDrives) {
     };
     float wheel = changedPixels(rearRight, 0.45f);
     EXPECT_GT(wheel, 0.05f) << "the rim's spokes move between two frames";
+}
+
+// A controller attached while the game runs: SDL's virtual joystick with the
+// standard controller layout (axes: left x, left y, right x, right y, left
+// trigger, right trigger).
+TEST_F(WindowTractorTest, ControllerTriggerDrivesTheTractor) {
+    // SDL drops a controller's moves while no window has the keyboard focus,
+    // and the offscreen window never has it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) GTEST_SKIP() << "SDL cannot make a virtual controller here: " << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    Vector3 start = tractor_->GetTransform().Position();
+    ASSERT_TRUE(game_->Frame());  // the controller arrives
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), 0) << SDL_GetError();
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(game_->Frame());
+    Vector3 moved = tractor_->GetTransform().Position();
+    EXPECT_GT(Vector3::Distance(start, moved), 1.0f) << "the right trigger held for two seconds";
+
+    // Trigger let go and the controller pulled out: nothing keeps driving.
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    ASSERT_TRUE(game_->Frame());
+    EXPECT_EQ(engine_.Module<HeldControls>().script.throttle, 0);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
+TEST_F(WindowTractorTest, LosingTheFocusHoldsTheGameStill) {
+    auto focus = [](uint8_t change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = change;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    uint64_t before = engine_.GetTime().frameCount;
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(game_->Frame());
+    EXPECT_TRUE(game_->Paused());
+    EXPECT_EQ(engine_.GetTime().frameCount, before);
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(game_->Frame());
+    EXPECT_EQ(engine_.GetTime().frameCount, before + 5);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+union SDL_Event;
+
+namespace furrow {
+
+class Engine;
+class InputField;
+
+// Typing into the UI's input fields: SDL's text events go to the field that
+// has the focus, Backspace takes off its last character and Return or
+// Escape finishes the edit. A field clicked takes the focus from the one
+// that had it, whose edit then ends.
+class WindowTyping {
+public:
+    explicit WindowTyping(Engine& engine) : engine_(engine) {}
+
+    // True when the event was typing into a focused field (text or a key
+    // press), so the game's keys do not see it.
+    bool Handle(const SDL_Event& event);
+    // After each frame: one focused field at most, the newest.
+    void KeepOneFocus();
+
+private:
+    // The focused fields that can take typing now.
+    std::vector<InputField*> FocusedFields() const;
+
+    Engine& engine_;
+    // The fields focused when last looked at; compared only, never followed,
+    // since a scene load may have destroyed them.
+    std::vector<const InputField*> lastFocused_;
+};
+
+}  // namespace furrow

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <SDL.h>
+
+#include "ads/AdService.h"
+#include "app/WindowContext.h"
+#include "app/WindowGame.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiGraphics.h"
+#include "platform/ui/UiRect.h"
+
+namespace furrow::testing {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr ScreenRect kSlider{{20, 180}, {300, 220}};
+constexpr ScreenRect kStick{{100, 20}, {220, 140}};
+
+// A slider and a joystick on a canvas, drawn in an offscreen window.
+class WindowWidgetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string whyNot;
+        window_ = WindowContext::Open("Furrow test", kWidth, kHeight, whyNot);
+        if (!window_) GTEST_SKIP() << "no offscreen OpenGL 3.3 window on this machine: " << whyNot;
+        engine_.Module<AdService>().AnswerConsent(true);
+        auto scene = std::make_unique<Scene>();
+        auto canvas = std::make_unique<SceneObject>("Canvas");
+        canvas->AddComponent<Canvas>();
+        slider_ = &Place(*canvas, "Slider", kSlider).AddComponent<Slider>();
+        stick_ = &Place(*canvas, "Stick", kStick).AddComponent<Joystick>();
+        scene->roots.push_back(std::move(canvas));
+        engine_.Scenes().Activate(std::move(scene));
+        game_ = std::make_unique<WindowGame>(engine_, *window_);
+    }
+
+    // A control's object with the dark square image scenes give it.
+    static SceneObject& Place(SceneObject& canvas, const std::string& name, const ScreenRect& at) {
+        SceneObject& object = canvas.CreateChild(name);
+        UiRect& rect = object.AddComponent<UiRect>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+        rect.position = at.min;
+        rect.size = at.Size();
+        object.AddComponent<Image>().color = {0.2f, 0.2f, 0.2f, 1};
+        return object;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(game_->Frame());
+    }
+
+    void PushMouse(uint32_t type, Vector2 at) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = static_cast<int>(at.x);
+            event.motion.y = kHeight - static_cast<int>(at.y);
+            event.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = static_cast<int>(at.x);
+            event.button.y = kHeight - static_cast<int>(at.y);
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    // Whether the point, origin bottom left, is drawn in the controls' orange.
+    bool Orange(std::vector<unsigned char>& pixels, Vector2 at) {
+        size_t i = (static_cast<size_t>(kHeight - 1 - static_cast<int>(at.y)) * kWidth + static_cast<int>(at.x)) * 4;
+        return pixels[i] > 200 && pixels[i + 1] > 120 && pixels[i + 1] < 200 && pixels[i + 2] < 80;
+    }
+    bool White(std::vector<unsigned char>& pixels, Vector2 at) {
+        size_t i = (static_cast<size_t>(kHeight - 1 - static_cast<int>(at.y)) * kWidth + static_cast<int>(at.x)) * 4;
+        return pixels[i] > 230 && pixels[i + 1] > 230 && pixels[i + 2] > 230;
+    }
+
+    std::vector<unsigned char> Picture() {
+        game_->Draw();
+        int width = 0, height = 0;
+        return window_->ReadPixels(width, height);
+    }
+
+    Engine engine_;
+    std::unique_ptr<WindowContext> window_;
+    std::unique_ptr<WindowGame> game_;
+    Slider* slider_ = nullptr;
+    Joystick* stick_ = nullptr;
+};
+
+TEST_F(WindowWidgetsTest, SliderTrackFillsUpToItsValue) {
+    struct Case {
+        float value;
+        bool filledAtThird, filledAtTwoThirds;
+    };
+    const float y = kSlider.Center().y;
+    const float third = kSlider.min.x + kSlider.Size().x / 3, twoThirds = kSlider.min.x + kSlider.Size().x * 2 / 3;
+    for (const Case& c : {Case{0.1f, false, false}, Case{0.5f, true, false}, Case{0.9f, true, true}}) {
+        slider_->SetValue(c.value);
+        std::vector<unsigned char> picture = Picture();
+        EXPECT_EQ(Orange(picture, {third, y}), c.filledAtThird) << c.value;
+        EXPECT_EQ(Orange(picture, {twoThirds, y}), c.filledAtTwoThirds) << c.value;
+    }
+}
+
+TEST_F(WindowWidgetsTest, JoystickKnobFollowsThePush) {
+    Frames(1);
+    Vector2 center = kStick.Center();
+    Vector2 right = center + Vector2{kStick.Size().x * 0.35f, 0};
+    std::vector<unsigned char> resting = Picture();
+    EXPECT_TRUE(White(resting, center));
+    EXPECT_FALSE(White(resting, right) || Orange(resting, right));
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, center);
+    Frames(1);
+    PushMouse(SDL_MOUSEMOTION, {kStick.max.x, center.y});
+    Frames(2);
+    ASSERT_GT(stick_->Horizontal(), 0.9f);
+    std::vector<unsigned char> pushed = Picture();
+    EXPECT_TRUE(Orange(pushed, right)) << "the held knob, pushed right";
+    EXPECT_FALSE(Orange(pushed, center) || White(pushed, center));
+}
+
+}  // namespace
+}  // namespace furrow::testing
