@@ -36,6 +36,8 @@ public:
         AddBody(*cart, true);
         cartBox = &AddBox(*cart, {1, 1, 1});
     }
+    // The relays' last lists run when the scene goes: while the log still lives.
+    ~RelayStage() { engine.Scenes().UnloadCurrent(); }
 
     void Bind(EventList& list, const std::string& name) {
         list.AddListener([this, name] { log.push_back(name); });
