@@ -32,14 +32,13 @@ int32_t StaticTriggerIndex::Insert(ColliderSlot* slot, Vector3 min, Vector3 max)
 
 void StaticTriggerIndex::Move(int32_t index, Vector3 min, Vector3 max) {
     Entry& e = entries_[index];
-    ++version_;
     CellRange cells = CellsOf(min, max);
-    bool sameCells = cells.x0 == e.cells.x0 && cells.z0 == e.cells.z0 && cells.x1 == e.cells.x1 && cells.z1 == e.cells.z1;
-    if (sameCells) {
+    if (cells == e.cells) {
         e.min = min;
         e.max = max;
         return;
     }
+    ++version_;
     Unlink(index);
     e.min = min;
     e.max = max;

@@ -24,18 +24,14 @@ class StaticTriggerIndex {
     };
 
 public:
-    // What one moving volume keeps between steps: the boxes of the entries
-    // in the cells under it, in a flat array. While it stays over the same
-    // cells and the index does not change, a query walks only this array.
+    // What one moving volume keeps between steps: the entries in the cells
+    // under it, in a flat array. While it stays over the same cells and no
+    // entry joins, leaves or changes cells, a query walks only this array.
     class Neighbourhood {
         friend class StaticTriggerIndex;
-        struct Near {
-            Vector3 min, max;
-            ColliderSlot* slot;
-        };
         CellRange cells{0, 0, -1, -1};
         uint64_t version = 0;  // the index's, when gathered; the index starts at 1
-        std::vector<Near> entries;
+        std::vector<int32_t> entries;
     };
 
     explicit StaticTriggerIndex(float cellSize = 2.0f) : cellSize_(cellSize) {}
@@ -85,7 +81,7 @@ private:
     std::vector<int32_t> free_;
     std::vector<int32_t> large_;
     uint32_t stamp_ = 0;
-    uint64_t version_ = 1;  // changes with every insert, move and removal
+    uint64_t version_ = 1;  // changes whenever an entry joins, leaves or changes cells
 };
 
 template <class Visit>
@@ -134,14 +130,12 @@ void StaticTriggerIndex::Query(Vector3 min, Vector3 max, Neighbourhood& near, Vi
         // Every entry in the cells, whatever its box: the box is tested below.
         constexpr float kFarOff = 1e30f;
         Query({-kFarOff, -kFarOff, -kFarOff}, {kFarOff, kFarOff, kFarOff}, range, [&](const Entry& e) {
-            near.entries.push_back({e.min, e.max, e.slot});
+            near.entries.push_back(static_cast<int32_t>(&e - entries_.data()));
         });
     }
-    for (const auto& e : near.entries) {
-        if (e.min.x <= max.x && min.x <= e.max.x && e.min.y <= max.y && min.y <= e.max.y && e.min.z <= max.z &&
-            min.z <= e.max.z) {
-            visit(e.slot);
-        }
+    for (int32_t index : near.entries) {
+        const Entry& e = entries_[index];
+        if (Overlaps(e, min, max)) visit(e.slot);
     }
 }
 
