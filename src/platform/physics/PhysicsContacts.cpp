@@ -73,7 +73,8 @@ void Physics::FindTriggerPairs() {
     for (BodySlot* body : bodies_) {
         for (ColliderSlot* collider : body->colliders) {
             const OverlapVolume& volume = collider->volume;
-            staticTriggers_.Query(volume.boundsMin, volume.boundsMax, collider->nearTriggers, [&](ColliderSlot* other) {
+            if (!collider->nearTriggers) collider->nearTriggers = std::make_unique<StaticTriggerIndex::Neighbourhood>();
+            staticTriggers_.Query(volume.boundsMin, volume.boundsMax, *collider->nearTriggers, [&](ColliderSlot* other) {
                 if (VolumesOverlap(volume, other->volume, kTouchTolerance)) ReportTrigger(*collider, *other);
             });
             if (!collider->isTrigger) continue;
