@@ -10,7 +10,8 @@
 //   process's peak memory) and the same field built in code.
 //
 // Each figure is the median over the frames of a round; a round is repeated
-// (--rounds N, default 3) and the table gives the median of the rounds and
+// (--rounds N, default 3; --only TEXT keeps the rows whose name holds TEXT)
+// and the table gives the median of the rounds and
 // their spread, so a noisy machine shows as a wide spread.
 //
 // The scene-file load runs in a child process of this program, so that its
@@ -210,7 +211,11 @@ struct Row {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--load-child") == 0) return LoadChild(argv[2]);
     int rounds = 3;
-    if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[2]));
+    std::string only;  // measure only the rows whose name holds this text (a profile of one row)
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+    }
 
     bench::FieldProject small(bench::LevelGridFor(1200));
     bench::FieldProject large(bench::LevelGridFor(120000));
@@ -230,6 +235,7 @@ int main(int argc, char** argv) {
         {"  peak memory of that load (whole process)", "MB", [&] { return lastLoad.peakMb; }},
         {"120,000-patch field built in code", "ms", [] { return FieldBuiltInCode(120000); }},
     };
+    std::erase_if(rows, [&](const Row& row) { return row.measure.find(only) == std::string::npos; });
     std::vector<std::vector<double>> figures(rows.size());
     for (int round = 0; round < rounds; ++round) {
         for (size_t r = 0; r < rows.size(); ++r) figures[r].push_back(rows[r].measureOnce());

@@ -112,12 +112,17 @@ TEST(VolumeOverlap, AgreesWithBulletsBoxTest) {
 
 TEST(StaticTriggerIndex, FindsEachOverlappingEntryOnceAsTheyMove) {
     StaticTriggerIndex index(2);
-    std::vector<ColliderSlot*> found;
+    // A volume that keeps its neighbourhood between queries must find what
+    // a fresh query finds, whatever moved in between.
+    StaticTriggerIndex::Neighbourhood kept;
     auto query = [&](Vector3 min, Vector3 max) {
-        found.clear();
-        index.Query(min, max, [&](ColliderSlot* slot) { found.push_back(slot); });
-        std::sort(found.begin(), found.end());
-        return found;
+        std::vector<ColliderSlot*> fresh, throughKept;
+        index.Query(min, max, [&](ColliderSlot* slot) { fresh.push_back(slot); });
+        index.Query(min, max, kept, [&](ColliderSlot* slot) { throughKept.push_back(slot); });
+        std::sort(fresh.begin(), fresh.end());
+        std::sort(throughKept.begin(), throughKept.end());
+        EXPECT_EQ(fresh, throughKept);
+        return fresh;
     };
     auto* a = reinterpret_cast<ColliderSlot*>(0x10);
     auto* b = reinterpret_cast<ColliderSlot*>(0x20);
@@ -129,6 +134,10 @@ TEST(StaticTriggerIndex, FindsEachOverlappingEntryOnceAsTheyMove) {
     EXPECT_EQ(query({1, 5, 1}, {3, 6, 3}), std::vector<ColliderSlot*>{}) << "above them all";
     index.Move(eb, {1, 0, 1}, {2, 1, 2});
     EXPECT_EQ(query({1, 0, 1}, {3, 1, 3}), (std::vector<ColliderSlot*>{a, b, field}));
+    index.Move(eb, {1, 3, 1}, {2, 4, 2});  // the same cells, above the query
+    EXPECT_EQ(query({1, 0, 1}, {3, 1, 3}), (std::vector<ColliderSlot*>{a, field}));
+    index.Move(eb, {1, 0, 1}, {2, 1, 2});
+    EXPECT_EQ(query({1.5f, 0, 1.5f}, {3, 1, 3}), (std::vector<ColliderSlot*>{a, b, field})) << "the same cells";
     index.Remove(ea);
     EXPECT_EQ(query({1, 0, 1}, {3, 1, 3}), (std::vector<ColliderSlot*>{b, field}));
     EXPECT_EQ(index.Size(), 2u);

@@ -4,6 +4,7 @@
 
 #include "PhysicsProbe.h"
 #include "../CaseName.h"
+#include "platform/core/Reflection.h"
 
 namespace furrow::testing {
 namespace {
@@ -93,6 +94,34 @@ TEST(TriggerPairs, TouchingFacesDoNotEnter) {
         RunSteps(engine, 2);
         EXPECT_TRUE(log.empty()) << "gap " << gap << ": " << ::testing::PrintToString(log);
     }
+}
+
+// A probe that takes its stay step from the class it derives from.
+class InheritedProbe : public PhysicsProbe {};
+const ClassRegistration<InheritedProbe> inheritedProbeClass("TestInheritedProbe", [](auto&) {});
+
+TEST(TriggerPairs, StayGoesToEveryClassThatOverridesItOrInheritsAnOverride) {
+    struct ClassCase {
+        const ClassInfo* info;
+        bool receives;
+    };
+    for (auto [info, receives] : {ClassCase{&ClassOf<PhysicsProbe>(), true}, ClassCase{&ClassOf<InheritedProbe>(), true},
+                                  ClassCase{&ClassOf<Rigidbody>(), false}, ClassCase{&ClassOf<BoxCollider>(), false}}) {
+        EXPECT_EQ(info->receivesTriggerStay, receives) << info->name;
+    }
+    Engine engine;
+    Log log;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(Make("Patch", Kind::StaticTrigger, {0, 0, 0}, log));
+    auto cart = ObjectAt("Cart", {0.5f, 0, 0});
+    AddBox(*cart, {1, 1, 1});
+    AddBody(*cart, true);
+    cart->AddComponent<InheritedProbe>().log = &log;
+    roots.push_back(std::move(cart));
+    ActivatePhysicsScene(engine, std::move(roots));
+    RunSteps(engine, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Cart.Stay(Patch)"), 2) << ::testing::PrintToString(log);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Patch.Stay(Cart)"), 2) << ::testing::PrintToString(log);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 namespace furrow {
 
+class Collider;
 class Component;
 class SceneObject;
 class EventList;
@@ -102,6 +103,10 @@ struct ClassInfo {
     std::function<std::unique_ptr<Component>()> create;  // components only
     // The engine puts it on its own object; scene files may not.
     bool engineOnly = false;
+    // The class or a base of it overrides OnTriggerStay: the physics layer
+    // calls the stay step only on these, as the engine's step lists skip
+    // classes that do not override a step.
+    bool receivesTriggerStay = false;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     // What a scene must supply beyond well-formed values (a tractor list
@@ -291,6 +296,19 @@ private:
     ClassInfo& info_;
 };
 
+namespace detail {
+// Named through the class, the step has the type of the class that last
+// overrode it; one it cannot name (overridden out of reach) counts as overridden.
+template <class T>
+constexpr bool OverridesTriggerStay() {
+    if constexpr (requires { &T::OnTriggerStay; }) {
+        return !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+    } else {
+        return true;
+    }
+}
+}  // namespace detail
+
 template <class T>
 struct ClassRegistration {
     template <class Describe>
@@ -300,6 +318,7 @@ struct ClassRegistration {
         info->type = typeid(T);
         if constexpr (std::is_base_of_v<Component, T>) {
             info->isComponent = true;
+            info->receivesTriggerStay = detail::OverridesTriggerStay<T>();
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
                 info->create = [] { return std::unique_ptr<Component>(new T()); };
             }

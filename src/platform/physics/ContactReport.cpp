@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 
 namespace furrow {
@@ -35,11 +36,24 @@ void ForEachReceiver(SceneObject* object, Call&& call) {
     }
 }
 
+bool HasStayReceiver(const SceneObject& object) {
+    for (const auto& c : object.Components()) {
+        if (c->Class().receivesTriggerStay) return true;
+    }
+    return false;
+}
+
 void SendTrigger(SceneObject* target, Collider& other, Phase phase) {
+    // Most objects in a pair (field patches, the tractor's parts) have no
+    // stay step of their own; calling the empty one on each would be the
+    // bulk of the dispatch.
+    if (phase == Phase::Stay && (!target || !HasStayReceiver(*target))) return;
     ForEachReceiver(target, [&](Component& c) {
         switch (phase) {
             case Phase::Enter: c.OnTriggerEnter(other); break;
-            case Phase::Stay: c.OnTriggerStay(other); break;
+            case Phase::Stay:
+                if (c.Class().receivesTriggerStay) c.OnTriggerStay(other);
+                break;
             case Phase::Leave: c.OnTriggerLeave(other); break;
         }
     });

@@ -107,6 +107,7 @@ void Physics::Place(ColliderSlot& slot) {
     Collider& collider = *slot.collider;
     slot.isTrigger = collider.IsTrigger();
     slot.volume = VolumeOf(collider);
+    slot.volumeVersion = collider.GetTransform().WorldVersion();
     slot.builtGeometry = slot.volume.geometry;
     slot.body = FindBody(collider.Object());
     if (!slot.body) {
@@ -232,6 +233,7 @@ void Physics::SyncBodies() {
                 continue;
             }
             collider->volume = VolumeOf(*collider->collider);
+            collider->volumeVersion = relative + version;
             if (collider->isTrigger) continue;
             if (!(collider->volume.geometry == collider->builtGeometry)) {
                 body->shapeDirty = true;

@@ -119,7 +119,8 @@ void Physics::RebuildShape(BodySlot& body) {
     uint64_t bodyVersion = body.body->GetTransform().WorldVersion();
     for (ColliderSlot* collider : body.colliders) {
         collider->volume = VolumeOf(*collider->collider);
-        collider->seenVersion = collider->collider->GetTransform().WorldVersion() - bodyVersion;
+        collider->volumeVersion = collider->collider->GetTransform().WorldVersion();
+        collider->seenVersion = collider->volumeVersion - bodyVersion;
         if (collider->isTrigger) continue;
         if (!(collider->volume.geometry == collider->builtGeometry)) {
             collider->builtGeometry = collider->volume.geometry;

@@ -62,13 +62,19 @@ void Physics::FindTriggerPairs() {
     // colliders ask the grid for static triggers, and their triggers also
     // meet the other bodies' colliders and the static solids.
     for (BodySlot* body : bodies_) {
-        for (ColliderSlot* collider : body->colliders) collider->volume = VolumeOf(*collider->collider);
+        for (ColliderSlot* collider : body->colliders) {
+            uint64_t version = collider->collider->GetTransform().WorldVersion();
+            if (version == collider->volumeVersion) continue;
+            collider->volume = VolumeOf(*collider->collider);
+            collider->volumeVersion = version;
+        }
     }
     StaticSolidsInBox solids;
     for (BodySlot* body : bodies_) {
         for (ColliderSlot* collider : body->colliders) {
             const OverlapVolume& volume = collider->volume;
-            staticTriggers_.Query(volume.boundsMin, volume.boundsMax, [&](ColliderSlot* other) {
+            if (!collider->nearTriggers) collider->nearTriggers = std::make_unique<StaticTriggerIndex::Neighbourhood>();
+            staticTriggers_.Query(volume.boundsMin, volume.boundsMax, *collider->nearTriggers, [&](ColliderSlot* other) {
                 if (VolumesOverlap(volume, other->volume, kTouchTolerance)) ReportTrigger(*collider, *other);
             });
             if (!collider->isTrigger) continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/physics/Overlap.h"
+#include "platform/physics/StaticTriggerIndex.h"
 
 namespace furrow {
 
@@ -33,6 +34,11 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> staticObject;
     int childIndex = -1;            // in the body's compound
     int32_t gridEntry = -1;         // static triggers: their entry in the index
+    // Body colliders: the static triggers near them (made at the first
+    // search, so a field's thousands of patches carry none), and the world
+    // version `volume` was taken at (it is taken again only when that changed).
+    std::unique_ptr<StaticTriggerIndex::Neighbourhood> nearTriggers;
+    uint64_t volumeVersion = 0;
     StaticGroup* group = nullptr;   // static colliders: the group that watches their moves
     size_t groupIndex = 0;
     // Static: the object's world version when placed. In a body: its version

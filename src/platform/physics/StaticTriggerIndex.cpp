@@ -25,6 +25,7 @@ int32_t StaticTriggerIndex::Insert(ColliderSlot* slot, Vector3 min, Vector3 max)
     }
     Entry& e = entries_[index];
     e = Entry{slot, min, max, CellsOf(min, max), false, 0};
+    ++version_;
     Link(index);
     return index;
 }
@@ -32,12 +33,12 @@ int32_t StaticTriggerIndex::Insert(ColliderSlot* slot, Vector3 min, Vector3 max)
 void StaticTriggerIndex::Move(int32_t index, Vector3 min, Vector3 max) {
     Entry& e = entries_[index];
     CellRange cells = CellsOf(min, max);
-    bool sameCells = cells.x0 == e.cells.x0 && cells.z0 == e.cells.z0 && cells.x1 == e.cells.x1 && cells.z1 == e.cells.z1;
-    if (sameCells) {
+    if (cells == e.cells) {
         e.min = min;
         e.max = max;
         return;
     }
+    ++version_;
     Unlink(index);
     e.min = min;
     e.max = max;
@@ -46,6 +47,7 @@ void StaticTriggerIndex::Move(int32_t index, Vector3 min, Vector3 max) {
 }
 
 void StaticTriggerIndex::Remove(int32_t index) {
+    ++version_;
     Unlink(index);
     entries_[index].slot = nullptr;
     free_.push_back(index);

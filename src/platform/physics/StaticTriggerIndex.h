@@ -17,7 +17,23 @@ struct ColliderSlot;
 // so a query costs what it overlaps, not what the field holds. Volumes much
 // larger than a cell are kept in a short list that every query checks.
 class StaticTriggerIndex {
+    struct CellRange {
+        int32_t x0, z0, x1, z1;
+        int64_t Count() const { return int64_t(x1 - x0 + 1) * (z1 - z0 + 1); }
+        bool operator==(const CellRange&) const = default;
+    };
+
 public:
+    // What one moving volume keeps between steps: the entries in the cells
+    // under it, in a flat array. While it stays over the same cells and no
+    // entry joins, leaves or changes cells, a query walks only this array.
+    class Neighbourhood {
+        friend class StaticTriggerIndex;
+        CellRange cells{0, 0, -1, -1};
+        uint64_t version = 0;  // the index's, when gathered; the index starts at 1
+        std::vector<int32_t> entries;
+    };
+
     explicit StaticTriggerIndex(float cellSize = 2.0f) : cellSize_(cellSize) {}
 
     int32_t Insert(ColliderSlot* slot, Vector3 min, Vector3 max);
@@ -29,12 +45,11 @@ public:
     // `visit` must not change the index.
     template <class Visit>
     void Query(Vector3 min, Vector3 max, Visit&& visit);
+    // The same for a volume that asks every step, through what it kept.
+    template <class Visit>
+    void Query(Vector3 min, Vector3 max, Neighbourhood& near, Visit&& visit);
 
 private:
-    struct CellRange {
-        int32_t x0, z0, x1, z1;
-        int64_t Count() const { return int64_t(x1 - x0 + 1) * (z1 - z0 + 1); }
-    };
     struct Entry {
         ColliderSlot* slot = nullptr;
         Vector3 min, max;
@@ -46,6 +61,10 @@ private:
     static constexpr int64_t kMaxCells = 16;
 
     CellRange CellsOf(Vector3 min, Vector3 max) const;
+    // Calls onOverlap(entry) once for every entry in `range` or the short
+    // list whose box overlaps [min, max].
+    template <class Meet>
+    void Query(Vector3 min, Vector3 max, CellRange range, Meet&& onOverlap);
     static uint64_t Key(int32_t x, int32_t z) {
         return (uint64_t(uint32_t(x)) << 32) | uint32_t(z);
     }
@@ -62,10 +81,16 @@ private:
     std::vector<int32_t> free_;
     std::vector<int32_t> large_;
     uint32_t stamp_ = 0;
+    uint64_t version_ = 1;  // changes whenever an entry joins, leaves or changes cells
 };
 
 template <class Visit>
 void StaticTriggerIndex::Query(Vector3 min, Vector3 max, Visit&& visit) {
+    Query(min, max, CellsOf(min, max), [&](const Entry& e) { visit(e.slot); });
+}
+
+template <class Meet>
+void StaticTriggerIndex::Query(Vector3 min, Vector3 max, CellRange range, Meet&& onOverlap) {
     if (++stamp_ == 0) {
         for (Entry& e : entries_) e.stamp = 0;
         stamp_ = 1;
@@ -74,10 +99,9 @@ void StaticTriggerIndex::Query(Vector3 min, Vector3 max, Visit&& visit) {
         Entry& e = entries_[index];
         if (e.stamp == stamp_) return;
         e.stamp = stamp_;
-        if (Overlaps(e, min, max)) visit(e.slot);
+        if (Overlaps(e, min, max)) onOverlap(e);
     };
     for (int32_t index : large_) meet(index);
-    CellRange range = CellsOf(min, max);
     if (range.Count() > static_cast<int64_t>(cells_.size())) {
         // A box wider than the occupied field: walking the cells there are is shorter.
         for (const auto& [key, list] : cells_) {
@@ -93,6 +117,25 @@ void StaticTriggerIndex::Query(Vector3 min, Vector3 max, Visit&& visit) {
             if (it == cells_.end()) continue;
             for (int32_t index : it->second) meet(index);
         }
+    }
+}
+
+template <class Visit>
+void StaticTriggerIndex::Query(Vector3 min, Vector3 max, Neighbourhood& near, Visit&& visit) {
+    CellRange range = CellsOf(min, max);
+    if (range != near.cells || near.version != version_) {
+        near.cells = range;
+        near.version = version_;
+        near.entries.clear();
+        // Every entry in the cells, whatever its box: the box is tested below.
+        constexpr float kFarOff = 1e30f;
+        Query({-kFarOff, -kFarOff, -kFarOff}, {kFarOff, kFarOff, kFarOff}, range, [&](const Entry& e) {
+            near.entries.push_back(static_cast<int32_t>(&e - entries_.data()));
+        });
+    }
+    for (int32_t index : near.entries) {
+        const Entry& e = entries_[index];
+        if (Overlaps(e, min, max)) visit(e.slot);
     }
 }
 

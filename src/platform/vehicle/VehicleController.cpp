@@ -103,8 +103,10 @@ VehicleController::~VehicleController() = default;
 Vector3 VehicleController::GroundVelocity() const {
     const Rigidbody* body = Object().GetComponent<Rigidbody>();
     if (!body || !body->IsInWorld()) return {};
-    Vector3 velocity = body->Velocity();
-    Vector3 ground = GroundNormal();
+    return AlongGround(body->Velocity(), GroundNormal());
+}
+
+Vector3 VehicleController::AlongGround(Vector3 velocity, Vector3 ground) {
     return velocity - ground * Vector3::Dot(velocity, ground);
 }
 
@@ -263,7 +265,7 @@ void VehicleController::Drive(Rigidbody& body) {
     Vector3 ground = GroundNormal();
     const bool grounded = ground.Length() > 0;
     if (grounded) forward = (forward - ground * Vector3::Dot(forward, ground)).Normalized();
-    const float v = Vector3::Dot(GroundVelocity(), forward);
+    const float v = Vector3::Dot(AlongGround(body.Velocity(), ground), forward);
 
     // Bullet's wheels roll for free and the air does not push back: the
     // vehicle's own resistances, against the way it moves.
@@ -326,8 +328,9 @@ void VehicleController::OnPhysicsStep() {
     ReadControls(body->IsKinematic());
     Drive(*body);
     const float dt = Time::kFixedDeltaTime;
+    const float forwardSpeed = ForwardSpeed();
     for (Wheel& wheel : wheels_) {
-        wheel.spin += ForwardSpeed() * dt / (wheel.front ? frontWheelRadius : rearWheelRadius);
+        wheel.spin += forwardSpeed * dt / (wheel.front ? frontWheelRadius : rearWheelRadius);
     }
 }
 

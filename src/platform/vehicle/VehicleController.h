@@ -114,6 +114,8 @@ private:
     // The mean normal of the ground under the wheels that touch it, or zero.
     Vector3 GroundNormal() const;
     Vector3 GroundVelocity() const;
+    // The velocity without its part across the ground.
+    static Vector3 AlongGround(Vector3 velocity, Vector3 ground);
 
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
