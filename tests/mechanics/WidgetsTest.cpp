@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "../gameplay/DrivingStage.h"
+#include "../platform/TempProject.h"
 #include "../presentation/Stage.h"
 #include "ads/AdService.h"
 #include "mechanics/FuelFilling.h"
 #include "mechanics/MrecEnables.h"
 #include "mechanics/PercentGet.h"
+#include "mechanics/SliderFill.h"
 #include "mechanics/TypeWriterEffect.h"
+#include "platform/core/SceneFile.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiGraphics.h"
@@ -28,12 +31,21 @@ public:
         bar->SetMaxValue(100);
         filling = &panel->AddComponent<FuelFilling>();
         filling->loadingBar = bar;
+        SceneObject& fill = bar->Object().CreateChild("Fill");
+        Image& image = fill.AddComponent<Image>();
+        image.SetFillAmount(0);
+        fill.AddComponent<SliderFill>().slider = bar;
+        SceneObject& percent = panel->CreateChild("Percent");
+        label = &percent.AddComponent<Text>();
+        percent.AddComponent<PercentGet>().fill = &image;
     }
     bool Held() { return TractorBody().IsKinematic(); }
+    const std::string& Shown() const { return label->text; }
 
     SceneObject* panel = nullptr;
     Slider* bar = nullptr;
     FuelFilling* filling = nullptr;
+    Text* label = nullptr;
 };
 
 class FuelFillingAtFrameRate : public ::testing::TestWithParam<double> {};
@@ -47,6 +59,7 @@ TEST_P(FuelFillingAtFrameRate, FillsForTenSecondsHoldingTheTractorThenClosesAndL
     stage.Seconds(5);
     EXPECT_TRUE(stage.Held());
     EXPECT_NEAR(stage.bar->Value(), 50, 1.5);
+    EXPECT_EQ(stage.Shown(), "50%");
     stage.Seconds(4.9);
     EXPECT_TRUE(stage.panel->ActiveSelf());
     EXPECT_TRUE(stage.Held());
@@ -55,6 +68,7 @@ TEST_P(FuelFillingAtFrameRate, FillsForTenSecondsHoldingTheTractorThenClosesAndL
     EXPECT_FALSE(stage.panel->ActiveSelf());
     EXPECT_FALSE(stage.Held());
     EXPECT_NEAR(stage.bar->Value(), 100, 1.5);
+    EXPECT_EQ(stage.Shown(), "100%");
 
     // Each opening is one fill of its own.
     stage.bar->SetValue(0);
@@ -93,6 +107,53 @@ TEST(PercentLabel, ShowsTheNearestWholePercentHalvesToEven) {
         fill.SetFillAmount(amount);
         stage.Frames(1);
         EXPECT_EQ(text.text, shown) << amount;
+    }
+}
+
+struct BarCase {
+    float min, max, value;
+    std::string shown;
+};
+
+TEST(PercentLabel, FollowsTheBarThroughItsFill) {
+    const std::vector<BarCase> cases = {
+        {0, 100, 0, "0%"},        {0, 100, 12.5f, "12%"}, {0, 100, 37.5f, "38%"}, {0, 100, 62.5f, "62%"},
+        {0, 100, 99.6f, "100%"}, {0, 100, 100, "100%"},  {0, 100, 150, "100%"},  {20, 70, 45, "50%"},
+        {0, 1, 0.25f, "25%"},     {100, 0, 25, "75%"},    {5, 5, 5, "0%"},
+    };
+    for (const BarCase& c : cases) {
+        Stage stage;
+        Slider& bar = stage.Add("Bar").AddComponent<Slider>();
+        bar.SetMaxValue(c.max);
+        bar.SetMinValue(c.min);
+        SceneObject& fill = bar.Object().CreateChild("Fill");
+        Image& image = fill.AddComponent<Image>();
+        fill.AddComponent<SliderFill>().slider = &bar;
+        SceneObject& percent = stage.Add("Percent");
+        Text& label = percent.AddComponent<Text>();
+        percent.AddComponent<PercentGet>().fill = &image;
+        stage.Start();
+        bar.SetValue(c.value);
+        stage.Frames(2);
+        EXPECT_EQ(label.text, c.shown) << c.min << ".." << c.max << " at " << c.value;
+    }
+}
+
+TEST(BarFill, ASceneMissingItsSliderOrImageNamesWhatIsMissing) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"class": "Image"}, {"class": "SliderFill"})",
+         "scenes/Test.json: /objects/1/components/1: slider is not set: the fill needs the Slider it draws"},
+        {R"({"class": "SliderFill", "slider": "Bar"})",
+         "scenes/Test.json: /objects/1/components/0: SliderFill needs an Image on its own object to fill"},
+    };
+    for (const auto& [components, fault] : cases) {
+        TempProject project;
+        const std::string text = R"({"objects": [{"name": "Bar", "components": [{"class": "Slider"}]},
+            {"name": "Fill", "components": [)" + components + "]}]}";
+        SceneLoadResult result = ReadSceneFile(project.Write("scenes/Test.json", text), project.Dir(), AssetCatalog{});
+        EXPECT_EQ(result.scene, nullptr);
+        ASSERT_EQ(result.faults.size(), 1u) << components;
+        EXPECT_EQ(result.faults[0], fault);
     }
 }
 
