@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"play --autopilot --mission cultivation:0", kScratchData, 0, "cultivation:0: completed, "},
         CommandCase{"play --autopilot --mission cultivation:99", kScratchData, 2, "the cultivation level must be a number from 0 to"},
         CommandCase{"play --mission all", kScratchData, 2, "--mission needs --autopilot"},
-        CommandCase{"", "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=/tmp/furrow-autopilot-test", 1, "missions completed"}));
+        CommandCase{"", "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=/tmp/furrow-autopilot-test", 0, "missions completed"}));
 
 }  // namespace
 }  // namespace furrow
