@@ -1,8 +1,10 @@
 #include "app/AutopilotRun.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
@@ -18,14 +20,6 @@ namespace {
 // A mission still under way after this much game time has lost its way.
 constexpr double kGameSecondsLimit = 900;
 constexpr int kReward = 1000;
-
-struct MissionResult {
-    AutopilotMission mission;
-    std::string outcome;
-    double seconds = 0;
-    uint64_t frames = 0;
-    bool completed = false;
-};
 
 const char* ModeKey(AutopilotMission::Mode mode) {
     return mode == AutopilotMission::Mode::Cargo ? "levels" : "levelsCultivation";
@@ -119,6 +113,27 @@ std::string AutopilotMission::Name() const {
     return "";
 }
 
+std::string OutcomeTable(const std::vector<MissionResult>& results) {
+    auto shortOutcome = [](const MissionResult& result) { return result.outcome.substr(0, result.outcome.find(':')); };
+    size_t width = std::string_view("outcome").size();
+    for (const MissionResult& result : results) width = std::max(width, shortOutcome(result).size());
+    auto left = [](std::string text, size_t columns) { return text + std::string(columns - std::min(columns, text.size()), ' '); };
+    auto right = [](std::string text, size_t columns) { return std::string(columns - std::min(columns, text.size()), ' ') + text; };
+    auto row = [&](std::string mission, std::string outcome, std::string seconds, std::string frames) {
+        return left(std::move(mission), 14) + " " + left(std::move(outcome), width) + " " + right(std::move(seconds), 10) + " " +
+               right(std::move(frames), 8) + "\n";
+    };
+    std::string table = row("mission", "outcome", "game s", "frames");
+    size_t completed = 0;
+    for (const MissionResult& result : results) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f", result.seconds);
+        table += row(result.mission.Name(), shortOutcome(result), seconds, std::to_string(result.frames));
+        completed += result.completed ? 1 : 0;
+    }
+    return table + std::to_string(completed) + " of " + std::to_string(results.size()) + " missions completed\n";
+}
+
 std::optional<std::vector<AutopilotMission>> ParseMissions(const std::string& text, int cargoLevels,
                                                           int cultivationLevels, std::string& error) {
     using Mode = AutopilotMission::Mode;
@@ -159,18 +174,9 @@ int RunAutopilot(const PlayOptions& options, const std::string& missionText) {
         results.push_back(Play(options, mission));
         PrintLine(results.back());
     }
-    size_t completed = 0;
-    for (const MissionResult& result : results) completed += result.completed ? 1 : 0;
-    if (missions->size() > 1) {
-        std::printf("\n%-14s %-40s %10s %8s\n", "mission", "outcome", "game s", "frames");
-        for (const MissionResult& result : results) {
-            std::printf("%-14s %-40.40s %10.2f %8llu\n", result.mission.Name().c_str(),
-                        result.outcome.substr(0, result.outcome.find(':')).c_str(),
-                        result.seconds, static_cast<unsigned long long>(result.frames));
-        }
-        std::printf("%zu of %zu missions completed\n", completed, results.size());
-    }
-    return completed == results.size() ? 0 : 1;
+    if (missions->size() > 1) std::printf("\n%s", OutcomeTable(results).c_str());
+    bool all = std::all_of(results.begin(), results.end(), [](const MissionResult& result) { return result.completed; });
+    return all ? 0 : 1;
 }
 
 }  // namespace furrow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,20 @@ struct AutopilotMission {
     int level = 0;
     std::string Name() const;
 };
+
+// How one mission played out under the autopilot.
+struct MissionResult {
+    AutopilotMission mission;
+    std::string outcome;  // "completed", "failed", ... with any detail after a colon
+    double seconds = 0;   // of game time
+    uint64_t frames = 0;
+    bool completed = false;
+};
+
+// The table printed after several missions: one row each, the outcome
+// without its detail, in a column as wide as the longest, and a count of
+// those completed.
+std::string OutcomeTable(const std::vector<MissionResult>& results);
 
 // "cargo:N", "cultivation:N", "tochan" or "all" (every mission of the
 // driving scene, cargo first). Levels are checked against the scene's own

@@ -155,6 +155,17 @@ SceneObject* Autopilot::CurrentLevel() const {
 }
 
 bool Autopilot::PrepareLevel(SceneObject& level) {
+    level_ = &level;
+    patches_.clear();
+    driving_ = nullptr;
+    onField_ = false;
+    fieldPasses_ = 0;
+    contest_ = &level == ActivityManager::Instance->TochanLEvels;
+    // The contest has no road: the tractor starts chained to its opponent.
+    if (contest_) {
+        pursuit_ = {};
+        return true;
+    }
     SceneObject* route = level.FindChild("AutopilotRoute");
     EditorPath* path = route ? route->GetComponent<EditorPath>() : nullptr;
     if (!path) {
@@ -166,13 +177,8 @@ bool Autopilot::PrepareLevel(SceneObject& level) {
     for (SceneObject* waypoint : path->path_objs) {
         if (waypoint) points.push_back(waypoint->GetTransform().Position());
     }
-    level_ = &level;
-    patches_.clear();
     CollectPatches(level, patches_);
     pursuit_ = PathPursuit(std::move(points), kRouteLookAhead);
-    driving_ = nullptr;
-    onField_ = false;
-    fieldPasses_ = 0;
     return true;
 }
 
@@ -233,9 +239,26 @@ bool Autopilot::PlanField(VehicleController& vehicle) {
     return true;
 }
 
+// Full throttle, steered to keep the tractor heading straight away from
+// the opponent (chained behind it), so all its pull drags the opponent.
+void Autopilot::Pull(VehicleController& vehicle) {
+    ActivityManager& game = *ActivityManager::Instance;
+    auto opponent = std::find_if(game.OponnentTractor.begin(), game.OponnentTractor.end(),
+                                 [](SceneObject* object) { return object && object->ActiveInScene(); });
+    if (opponent == game.OponnentTractor.end()) return HoldStill();
+    Transform& pose = vehicle.Object().GetTransform();
+    Vector3 away = Flat(pose.Position() - (*opponent)->GetTransform().Position()).Normalized();
+    Vector3 aim = pose.Position() + away * kRouteLookAhead;
+    HeldControls::Driving controls;
+    controls.steer = PursuitSteer(pose.Position(), pose.Forward(), aim, WheelbaseOf(vehicle), vehicle.maxSteerAngle);
+    controls.throttle = 1;
+    engine_.Module<HeldControls>().script = controls;
+}
+
 void Autopilot::Drive() {
     VehicleController* vehicle = DrivenVehicle();
     if (!vehicle) return HoldStill();
+    if (contest_) return Pull(*vehicle);
     // A vehicle taken over where the route ended (the harvester) goes
     // straight to the field.
     if (vehicle != driving_) {

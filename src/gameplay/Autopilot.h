@@ -16,7 +16,9 @@ class VehicleController;
 // the OK buttons of the panels that open, walks the driver to the tractor
 // with the on-screen joystick, and drives with the held throttle, steering
 // and brake, first through the waypoints of the level's "AutopilotRoute"
-// and then over its field, lane by lane. It never moves a vehicle itself.
+// and then over its field, lane by lane. In the pulling contest it pulls
+// away from the opponent at full throttle until the line decides. It never
+// moves a vehicle itself.
 class Autopilot final : public EngineModule {
 public:
     enum class Outcome { Off, Playing, Completed, Failed, NotPlayable };
@@ -44,6 +46,7 @@ private:
     void Drive();
     VehicleController* DrivenVehicle() const;
     void HoldStill();
+    void Pull(VehicleController& vehicle);
     bool PlanField(VehicleController& vehicle);
     void Finish(Outcome outcome);
 
@@ -56,6 +59,7 @@ private:
     PathPursuit pursuit_;
     VehicleController* driving_ = nullptr;  // the vehicle the pursuit was planned for
     bool onField_ = false;
+    bool contest_ = false;  // the level is the pulling contest
     int fieldPasses_ = 0;
 };
 

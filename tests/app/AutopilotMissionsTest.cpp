@@ -41,6 +41,23 @@ INSTANTIATE_TEST_SUITE_P(
         MissionCase{"cargo:", {}, "--mission cargo:: the cargo level must be a number from 0 to 1"},
         MissionCase{"plough", {}, "--mission plough: expected cargo:N, cultivation:N, tochan or all"}));
 
+// The longest outcome, the one for a mission that never ended, stands whole
+// in its column; the detail after a colon stays on the mission's own line.
+TEST(OutcomeTable, FitsTheColumnToTheLongestOutcome) {
+    using Mode = AutopilotMission::Mode;
+    std::vector<MissionResult> results = {
+        {{Mode::Cargo, 3}, "still under way after the game-time limit", 900.02, 54002, false},
+        {{Mode::Tochan, 0}, "not playable: \"TochanLEvels\" has no AutopilotRoute", 0, 1, false},
+        {{Mode::Cultivation, 1}, "completed", 190.28, 11418, true},
+    };
+    EXPECT_EQ(OutcomeTable(results),
+              "mission        outcome                                       game s   frames\n"
+              "cargo:3        still under way after the game-time limit     900.02    54002\n"
+              "tochan         not playable                                    0.00        1\n"
+              "cultivation:1  completed                                     190.28    11418\n"
+              "1 of 3 missions completed\n");
+}
+
 }  // namespace
 }  // namespace furrow
 
@@ -74,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"play --autopilot --mission cultivation:0", kScratchData, 0, "cultivation:0: completed, "},
         CommandCase{"play --autopilot --mission cultivation:99", kScratchData, 2, "the cultivation level must be a number from 0 to"},
         CommandCase{"play --mission all", kScratchData, 2, "--mission needs --autopilot"},
-        CommandCase{"", "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=/tmp/furrow-autopilot-test", 1, "missions completed"}));
+        CommandCase{"", "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=/tmp/furrow-autopilot-test", 0, "missions completed"}));
 
 }  // namespace
 }  // namespace furrow
