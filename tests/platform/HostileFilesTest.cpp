@@ -83,7 +83,7 @@ const HostileScene kHostileScenes[] = {
          project.Write("scenes/prefabs/Cell.json", R"({"objects": [{"name": "Cell"}]})");
          return std::string(R"({"objects": [{"name": "G", "grid": {"prefab": "prefabs/Cell.json", "rows": 1000, "columns": 1000}}]})");
      },
-     "scenes/Test.json: /objects/0/grid: rows x columns is 1000000, more than the 10000 cells a grid may have"},
+     "scenes/Test.json: /objects/0/grid: rows x columns is 1000000, more than the 250000 cells a grid may have"},
     {"PrefabFanOut",
      [](const TempProject& project) {
          WriteFanOut(project, 30);
@@ -126,7 +126,9 @@ class HostileScenes : public ::testing::TestWithParam<HostileScene> {};
 TEST_P(HostileScenes, AreFaultsNamingFileAndPointer) {
     TempProject project;
     std::string text = GetParam().scene(project);
-    SceneLoadResult result = ReadSceneFile(project.Write("scenes/Test.json", text), project.Dir(), AssetCatalog{});
+    // A low instance limit, so the fan-out row stops soon; no other row comes near it.
+    SceneLoadResult result = ReadSceneFile(project.Write("scenes/Test.json", text), project.Dir(), AssetCatalog{}, {},
+                                           SceneLimits{.prefabInstances = 5000});
     EXPECT_EQ(result.scene, nullptr);
     ASSERT_FALSE(result.faults.empty());
     EXPECT_TRUE(result.faults[0].starts_with(GetParam().fault)) << result.faults[0];
@@ -142,10 +144,11 @@ INSTANTIATE_TEST_SUITE_P(SceneFile, HostileScenes, ::testing::ValuesIn(kHostileS
 TEST(HostileScenes, FanOutStopsAtTheInstanceLimit) {
     TempProject project;
     WriteFanOut(project, 30);
-    SceneLoadResult result =
-        ReadSceneFile(project.Write("scenes/Test.json", PrefabScene("prefabs/Fan0.json")), project.Dir(), AssetCatalog{});
+    // A low limit, so the test stops soon; the rule is the same at any limit.
+    SceneLoadResult result = ReadSceneFile(project.Write("scenes/Test.json", PrefabScene("prefabs/Fan0.json")),
+                                           project.Dir(), AssetCatalog{}, {}, SceneLimits{.prefabInstances = 5000});
     ASSERT_FALSE(result.faults.empty());
-    EXPECT_NE(result.faults[0].find("more than 50000 prefab instances in one scene"), std::string::npos) << result.faults[0];
+    EXPECT_NE(result.faults[0].find("more than 5000 prefab instances in one scene"), std::string::npos) << result.faults[0];
 }
 
 TEST(HostileScenes, TheFileGivenIsReadOnlyWhenRegular) {

@@ -54,8 +54,8 @@ struct PendingCall {
 
 class SceneBuilder {
 public:
-    SceneBuilder(std::filesystem::path projectDir, const AssetCatalog& assets)
-        : projectDir_(std::move(projectDir)), assets_(assets) {}
+    SceneBuilder(std::filesystem::path projectDir, const AssetCatalog& assets, const SceneLimits& limits)
+        : projectDir_(std::move(projectDir)), assets_(assets), limits_(limits) {}
 
     std::vector<std::string> faults;
 
@@ -307,9 +307,9 @@ private:
             Fault(outer.file, pointer, "prefab " + why + " (a prefab is a file under scenes/)");
             return std::make_unique<SceneObject>("?");
         }
-        if (++instances_ > kMaxPrefabInstances) {
-            if (instances_ == kMaxPrefabInstances + 1) {
-                Fault(outer.file, pointer, "more than " + std::to_string(kMaxPrefabInstances) +
+        if (++instances_ > limits_.prefabInstances) {
+            if (instances_ == limits_.prefabInstances + 1) {
+                Fault(outer.file, pointer, "more than " + std::to_string(limits_.prefabInstances) +
                                                " prefab instances in one scene (prefabs fan out too far)");
             }
             return std::make_unique<SceneObject>("?");
@@ -360,9 +360,9 @@ private:
         if (!grid.is_object()) return Fault(scope.file, pointer, "expected {\"prefab\": ..., \"rows\": R, \"columns\": C, \"spacing\": [dx, dz]}");
         if (grid.contains("rows") && grid.contains("columns") && grid["rows"].is_number_integer() &&
             grid["columns"].is_number_integer() && grid["rows"].get<int64_t>() > 0 && grid["columns"].get<int64_t>() > 0 &&
-            grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>() > static_cast<int64_t>(kMaxGridCells)) {
+            grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>() > static_cast<int64_t>(limits_.gridCells)) {
             return Fault(scope.file, pointer, "rows x columns is " + std::to_string(grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>()) +
-                                                  ", more than the " + std::to_string(kMaxGridCells) + " cells a grid may have");
+                                                  ", more than the " + std::to_string(limits_.gridCells) + " cells a grid may have");
         }
         auto count = [&](const char* key) -> int {
             if (!grid.contains(key) || !grid[key].is_number_integer() || grid[key].get<int64_t>() < 1 ||
@@ -490,13 +490,15 @@ private:
     std::vector<PendingCheck> checks_;
     std::vector<std::string> instantiating_;
     size_t instances_ = 0;
+    SceneLimits limits_;
 };
 
 }  // namespace
 
 SceneLoadResult ReadSceneFile(const std::filesystem::path& file, const std::filesystem::path& projectDir,
-                              const AssetCatalog& assets, const std::function<void(float)>& progress) {
-    SceneBuilder builder(projectDir, assets);
+                              const AssetCatalog& assets, const std::function<void(float)>& progress,
+                              const SceneLimits& limits) {
+    SceneBuilder builder(projectDir, assets, limits);
     auto roots = builder.BuildFile(file, progress);
     SceneLoadResult result;
     result.faults = std::move(builder.faults);

@@ -12,8 +12,12 @@ namespace furrow {
 
 class AssetCatalog;
 
-inline constexpr size_t kMaxGridCells = 10000;
-inline constexpr size_t kMaxPrefabInstances = 50000;
+// How much one scene file may generate: far above what the game's scenes use
+// (a field of 1,200 patches) and room for the benchmarks' 120,000-patch field.
+struct SceneLimits {
+    size_t gridCells = 250000;
+    size_t prefabInstances = 300000;
+};
 
 struct SceneLoadResult {
     std::unique_ptr<Scene> scene;     // null when there was any fault
@@ -33,15 +37,16 @@ struct SceneLoadResult {
 // as overrides of its root..., "overrides": {"Child/Path": {...}}}
 // or a plain object with "grid": {"prefab": "...", "rows": R, "columns": C,
 // "spacing": [dx, dz]} whose children repeat the prefab over the grid.
-// A grid has at most kMaxGridCells cells and a scene file (its prefabs'
-// prefabs included) at most kMaxPrefabInstances prefab instances, far above
-// what the game's scenes use; nesting is limited as for every project JSON
+// A grid has at most SceneLimits::gridCells cells and a scene file (its
+// prefabs' prefabs included) at most SceneLimits::prefabInstances prefab
+// instances; nesting is limited as for every project JSON
 // file (kMaxJsonDepth), and a prefab is a regular file under scenes/.
 // Names may not hold "/", "#", "$" or "%", which object paths give meaning to.
 // Defaults are not written. Object references are paths from the roots of
 // the file they are written in; event lists are arrays of
 // {"target": PATH, "call": "Class.Operation", "arg": VALUE}.
 SceneLoadResult ReadSceneFile(const std::filesystem::path& file, const std::filesystem::path& projectDir,
-                              const AssetCatalog& assets, const std::function<void(float)>& progress = {});
+                              const AssetCatalog& assets, const std::function<void(float)>& progress = {},
+                              const SceneLimits& limits = {});
 
 }  // namespace furrow
