@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "Picture.h"
 #include "ads/AdService.h"
 #include "app/WindowAds.h"
 #include "app/WindowContext.h"
@@ -32,10 +33,6 @@ constexpr ScreenRect kButton{{10, 10}, {90, 50}};
 // Two white input fields beside it.
 constexpr ScreenRect kNameField{{110, 10}, {310, 50}};
 constexpr ScreenRect kAgeField{{110, 60}, {310, 100}};
-
-struct Rgb {
-    int r, g, b;
-};
 
 EngineOptions WindowedOptions() {
     EngineOptions options;
@@ -120,17 +117,7 @@ protected:
 
     // How many pixels of the rectangle are drawn dark, as typed text is on a white field.
     int DarkPixelsIn(const ScreenRect& rect) {
-        game_->Draw();
-        int width = 0, height = 0;
-        std::vector<unsigned char> pixels = window_->ReadPixels(width, height);
-        int count = 0;
-        for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y) {
-            for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x) {
-                const unsigned char* p = &pixels[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
-                if (p[0] + p[1] + p[2] < 200) ++count;
-            }
-        }
-        return count;
+        return Drawn().CountIn(rect, [](Rgb p) { return p.Brightness() < 200; });
     }
 
     void PushMouse(uint32_t type, Vector2 at) {
@@ -151,27 +138,16 @@ protected:
     }
 
     // The drawn colour at a point, origin bottom left.
-    Rgb Pixel(int x, int y) {
-        game_->Draw();
-        int width = 0, height = 0;
-        std::vector<unsigned char> pixels = window_->ReadPixels(width, height);
-        size_t at = (static_cast<size_t>(height - 1 - y) * width + x) * 4;
-        return {pixels[at], pixels[at + 1], pixels[at + 2]};
-    }
+    Rgb Pixel(int x, int y) { return Drawn().At(x, y); }
 
     // How many pixels of the rectangle are drawn in the label's yellow.
     int YellowPixelsIn(const ScreenRect& rect) {
+        return Drawn().CountIn(rect, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b < 60; });
+    }
+
+    Picture Drawn() {
         game_->Draw();
-        int width = 0, height = 0;
-        std::vector<unsigned char> pixels = window_->ReadPixels(width, height);
-        int count = 0;
-        for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y) {
-            for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x) {
-                const unsigned char* p = &pixels[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
-                if (p[0] > 200 && p[1] > 200 && p[2] < 60) ++count;
-            }
-        }
-        return count;
+        return Picture(*window_);
     }
 
     Engine engine_{WindowedOptions()};

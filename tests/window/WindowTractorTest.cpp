@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "Picture.h"
 #include "ads/AdService.h"
 #include "app/GameSetup.h"
 #include "app/WindowContext.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 320;
-
-struct Rgb {
-    int r, g, b;
-    int Brightness() const { return r + g + b; }
-};
 
 // The game's tractor, as its prefab builds it, on the ground beside a strip
 // of field patches, drawn in an offscreen window by a camera the test places.
@@ -67,16 +63,9 @@ protected:
         return {(x / w * 0.5f + 0.5f) * kWidth, (y / w * 0.5f + 0.5f) * kHeight};
     }
 
-    std::vector<unsigned char> Picture() {
+    Picture Drawn() {
         game_->Draw();
-        int width = 0, height = 0;
-        return window_->ReadPixels(width, height);
-    }
-
-    static Rgb At(const std::vector<unsigned char>& picture, Vector2 at) {
-        int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-        size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
-        return {picture[i], picture[i + 1], picture[i + 2]};
+        return Picture(*window_);
     }
 
     void LookFrom(Vector3 position, Vector3 eulerDegrees) {
@@ -98,9 +87,9 @@ TEST_F(WindowTractorTest, AWorkedPatchIsDrawnApartFromItsUnworkedNeighbour) {
     worked.Child(1).SetActive(true);
     worked.Child(0).SetActive(false);
     LookFrom({0, 12, 4}, {75, 0, 0});
-    std::vector<unsigned char> picture = Picture();
-    Rgb ploughed = At(picture, OnScreen(worked.GetTransform().Position()));
-    Rgb unworked = At(picture, OnScreen(patches.Child(6).GetTransform().Position()));
+    Picture picture = Drawn();
+    Rgb ploughed = picture.At(OnScreen(worked.GetTransform().Position()));
+    Rgb unworked = picture.At(OnScreen(patches.Child(6).GetTransform().Position()));
     EXPECT_GT(unworked.Brightness(), ploughed.Brightness() + 60);
     // Both are earth, not the grass around them.
     EXPECT_GT(ploughed.r, ploughed.g);
@@ -110,9 +99,9 @@ TEST_F(WindowTractorTest, AWorkedPatchIsDrawnApartFromItsUnworkedNeighbour) {
 TEST_F(WindowTractorTest, TheTractorCastsAShadowOnTheGround) {
     // The sun stands high to +x and -z, so the cab's shadow falls to -x, +z.
     LookFrom({0, 16, 0}, {90, 0, 0});
-    std::vector<unsigned char> picture = Picture();
-    Rgb shaded = At(picture, OnScreen({-1.6f, 0, 0.4f}));
-    Rgb sunny = At(picture, OnScreen({2.4f, 0, 0.4f}));
+    Picture picture = Drawn();
+    Rgb shaded = picture.At(OnScreen({-1.6f, 0, 0.4f}));
+    Rgb sunny = picture.At(OnScreen({2.4f, 0, 0.4f}));
     EXPECT_LT(shaded.Brightness() * 10, sunny.Brightness() * 8) << "shaded " << shaded.Brightness() << ", sunny "
                                                                   << sunny.Brightness();
 }
@@ -120,16 +109,16 @@ TEST_F(WindowTractorTest, TheTractorCastsAShadowOnTheGround) {
 TEST_F(WindowTractorTest, TheSkyTurnsWithItsRotation) {
     LookFrom({0, 2, 0}, {-25, 30, 0});
     auto skyPixelsChanged = [&](float rotation) {
-        std::vector<unsigned char> before = Picture();
+        Picture before = Drawn();
         engine_.Module<MaterialLibrary>().Sky().SetFloat("_Rotation", rotation);
         engine_.RunFrame();
         EXPECT_EQ(engine_.Settings().skyRotation, rotation);
-        std::vector<unsigned char> after = Picture();
+        Picture after = Drawn();
         int changed = 0;
         for (int y = kHeight / 2; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 Vector2 at{static_cast<float>(x), static_cast<float>(y)};
-                changed += std::abs(At(before, at).Brightness() - At(after, at).Brightness()) > 12;
+                changed += std::abs(before.At(at).Brightness() - after.At(at).Brightness()) > 12;
             }
         }
         return static_cast<float>(changed) / (kWidth * kHeight / 2);
@@ -157,15 +146,15 @@ TEST_F(WindowTractorTest, WheelsTurnWhileItDrives) {
         };
         ride();
         auto [low, high] = region(object, radius);
-        std::vector<unsigned char> before = Picture();
+        Picture before = Drawn();
         engine_.RunFrame();
         ride();
-        std::vector<unsigned char> after = Picture();
+        Picture after = Drawn();
         int changed = 0, total = 0;
         for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
             for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
-                Rgb a = At(before, {static_cast<float>(x), static_cast<float>(y)});
-                Rgb b = At(after, {static_cast<float>(x), static_cast<float>(y)});
+                Rgb a = before.At({static_cast<float>(x), static_cast<float>(y)});
+                Rgb b = after.At({static_cast<float>(x), static_cast<float>(y)});
                 changed += std::abs(a.Brightness() - b.Brightness()) > 30;
                 ++total;
             }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "Picture.h"
 #include "ads/AdService.h"
 #include "app/WindowContext.h"
 #include "app/WindowGame.h"
@@ -74,19 +75,18 @@ protected:
     }
 
     // Whether the point, origin bottom left, is drawn in the controls' orange.
-    bool Orange(std::vector<unsigned char>& pixels, Vector2 at) {
-        size_t i = (static_cast<size_t>(kHeight - 1 - static_cast<int>(at.y)) * kWidth + static_cast<int>(at.x)) * 4;
-        return pixels[i] > 200 && pixels[i + 1] > 120 && pixels[i + 1] < 200 && pixels[i + 2] < 80;
+    static bool Orange(const Picture& picture, Vector2 at) {
+        Rgb p = picture.At(at);
+        return p.r > 200 && p.g > 120 && p.g < 200 && p.b < 80;
     }
-    bool White(std::vector<unsigned char>& pixels, Vector2 at) {
-        size_t i = (static_cast<size_t>(kHeight - 1 - static_cast<int>(at.y)) * kWidth + static_cast<int>(at.x)) * 4;
-        return pixels[i] > 230 && pixels[i + 1] > 230 && pixels[i + 2] > 230;
+    static bool White(const Picture& picture, Vector2 at) {
+        Rgb p = picture.At(at);
+        return p.r > 230 && p.g > 230 && p.b > 230;
     }
 
-    std::vector<unsigned char> Picture() {
+    Picture Drawn() {
         game_->Draw();
-        int width = 0, height = 0;
-        return window_->ReadPixels(width, height);
+        return Picture(*window_);
     }
 
     Engine engine_;
@@ -105,7 +105,7 @@ TEST_F(WindowWidgetsTest, SliderTrackFillsUpToItsValue) {
     const float third = kSlider.min.x + kSlider.Size().x / 3, twoThirds = kSlider.min.x + kSlider.Size().x * 2 / 3;
     for (const Case& c : {Case{0.1f, false, false}, Case{0.5f, true, false}, Case{0.9f, true, true}}) {
         slider_->SetValue(c.value);
-        std::vector<unsigned char> picture = Picture();
+        Picture picture = Drawn();
         EXPECT_EQ(Orange(picture, {third, y}), c.filledAtThird) << c.value;
         EXPECT_EQ(Orange(picture, {twoThirds, y}), c.filledAtTwoThirds) << c.value;
     }
@@ -115,7 +115,7 @@ TEST_F(WindowWidgetsTest, JoystickKnobFollowsThePush) {
     Frames(1);
     Vector2 center = kStick.Center();
     Vector2 right = center + Vector2{kStick.Size().x * 0.35f, 0};
-    std::vector<unsigned char> resting = Picture();
+    Picture resting = Drawn();
     EXPECT_TRUE(White(resting, center));
     EXPECT_FALSE(White(resting, right) || Orange(resting, right));
 
@@ -124,7 +124,7 @@ TEST_F(WindowWidgetsTest, JoystickKnobFollowsThePush) {
     PushMouse(SDL_MOUSEMOTION, {kStick.max.x, center.y});
     Frames(2);
     ASSERT_GT(stick_->Horizontal(), 0.9f);
-    std::vector<unsigned char> pushed = Picture();
+    Picture pushed = Drawn();
     EXPECT_TRUE(Orange(pushed, right)) << "the held knob, pushed right";
     EXPECT_FALSE(Orange(pushed, center) || White(pushed, center));
 }
