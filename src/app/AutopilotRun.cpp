@@ -12,6 +12,7 @@
 #include "gameplay/Autopilot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SaveStore.h"
+#include "progression/SavedKeys.h"
 
 namespace furrow {
 
@@ -21,12 +22,12 @@ namespace {
 constexpr double kGameSecondsLimit = 900;
 constexpr int kReward = 1000;
 
-const char* ModeKey(AutopilotMission::Mode mode) {
-    return mode == AutopilotMission::Mode::Cargo ? "levels" : "levelsCultivation";
+IntKey ModeKey(AutopilotMission::Mode mode) {
+    return mode == AutopilotMission::Mode::Cargo ? keys::Levels : keys::LevelsCultivation;
 }
 
-const char* PassedKey(AutopilotMission::Mode mode) {
-    return mode == AutopilotMission::Mode::Cargo ? "LevelPassed" : "LevelPassedCultivation";
+IntKey PassedKey(AutopilotMission::Mode mode) {
+    return mode == AutopilotMission::Mode::Cargo ? keys::LevelPassed : keys::LevelPassedCultivation;
 }
 
 std::optional<int> LevelNumber(std::string_view text) {
@@ -38,8 +39,8 @@ std::optional<int> LevelNumber(std::string_view text) {
 
 // The driving scene's level counts, read from the scene itself.
 bool CountLevels(const PlayOptions& options, int& cargo, int& cultivation) {
-    Engine engine(EngineOptions{options.projectDir, {}, options.seed.value_or(5489u), true});
-    engine.faultSink = [](const std::string& message) { std::cerr << "furrow: " << message << "\n"; };
+    Engine engine(EngineOptions{options.projectDir, {}, options.seed.value_or(5489u), true},
+                  EngineSinks{{}, [](const std::string& message) { std::cerr << "furrow: " << message << "\n"; }});
     PrepareGame(engine);
     if (!engine.Scenes().ReadBuildList() || !engine.Scenes().LoadScene("GamePlay")) return false;
     engine.RunFrame();
@@ -55,18 +56,18 @@ bool CountLevels(const PlayOptions& options, int& cargo, int& cultivation) {
 
 MissionResult Play(const PlayOptions& options, const AutopilotMission& mission) {
     MissionResult result{mission, "", 0, 0, false};
-    Engine engine(EngineOptions{options.projectDir, {}, options.seed.value_or(5489u), true});
     std::string fault;
-    engine.faultSink = [&fault](const std::string& message) {
-        if (fault.empty()) fault = message;
-    };
+    Engine engine(EngineOptions{options.projectDir, {}, options.seed.value_or(5489u), true},
+                  EngineSinks{{}, [&fault](const std::string& message) {
+                                  if (fault.empty()) fault = message;
+                              }});
     PrepareGame(engine);
     SaveStore& store = engine.Store();
-    store.SetInt("LevelMode", static_cast<int>(mission.mode));
-    store.SetInt("GameMode", 0);
+    Write(store, keys::LevelMode, static_cast<int32_t>(mission.mode));
+    Write(store, keys::GameMode, 0);
     if (mission.mode != AutopilotMission::Mode::Tochan) {
-        store.SetInt(ModeKey(mission.mode), mission.level);
-        store.SetInt(PassedKey(mission.mode), mission.level);
+        Write(store, ModeKey(mission.mode), mission.level);
+        Write(store, PassedKey(mission.mode), mission.level);
     }
     if (!engine.Scenes().ReadBuildList() || !engine.Scenes().LoadScene("GamePlay")) {
         result.outcome = "could not load GamePlay";
@@ -82,9 +83,9 @@ MissionResult Play(const PlayOptions& options, const AutopilotMission& mission) 
     result.frames = engine.GetTime().frameCount;
     switch (pilot.GetOutcome()) {
         case Autopilot::Outcome::Completed: {
-            bool paid = store.GetInt("Coins") == kReward;
+            bool paid = Read(store, keys::Coins) == kReward;
             bool passed = mission.mode == AutopilotMission::Mode::Tochan ||
-                          store.GetInt(PassedKey(mission.mode)) == mission.level + 1;
+                          Read(store, PassedKey(mission.mode)) == mission.level + 1;
             result.completed = paid && passed;
             result.outcome = result.completed ? "completed" : "completed without its reward";
             break;

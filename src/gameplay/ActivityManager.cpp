@@ -13,6 +13,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/vehicle/VehicleController.h"
+#include "progression/LoadingPercent.h"
 
 namespace furrow {
 
@@ -269,7 +270,7 @@ void ActivityManager::LoadScene(std::string SceneName) {
 void ActivityManager::LoadScenePlayer(std::string SceneName) {
     outcome_.LoadScene(std::move(SceneName), loadingPanelPlayer, percentLoadedPlayer);
 }
-std::string ActivityManager::PercentText(float progress) { return MissionOutcome::PercentText(progress); }
+std::string ActivityManager::PercentText(float progress) { return LoadingPercentText(progress); }
 
 // Briefings, panels and music.
 void ActivityManager::InfoPanelAdd() { briefings_.InfoPanelAdd(); }

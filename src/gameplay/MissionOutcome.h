@@ -34,10 +34,6 @@ public:
     void Next();
     void LoadScene(std::string sceneName, SceneObject* loadingPanel, Text* percent);
 
-    // The loading panel's text for a load progress: clamp(p / 0.9) as a
-    // whole percentage, halves to even.
-    static std::string PercentText(float progress);
-
 private:
     void CompleteMission(const IntKey& passedKey, int32_t selectedLevel, int32_t& currentLevel);
     // Back from the completion view to the driving canvas.
