@@ -137,9 +137,18 @@ void MissionOutcome::LoadScene(std::string sceneName, SceneObject* loadingPanel,
     face_.StartRoutine(LoadSceneAsync(std::move(sceneName), percent));
 }
 
-// A scene not in the build is reported by the engine, and the mission goes on.
 Routine MissionOutcome::LoadSceneAsync(std::string sceneName, Text* percent) {
-    return LoadBehindPercentage(face_.GetEngine().Scenes(), std::move(sceneName), percent, 3);
+    std::shared_ptr<SceneLoadOperation> load = face_.GetEngine().Scenes().LoadSceneAsync(sceneName);
+    if (!load) co_return;  // not in the build: reported by the engine, the mission goes on
+    load->allowSceneActivation = false;
+    while (!load->IsDone()) {
+        if (percent) percent->SetText(LoadingPercentText(load->Progress()));
+        if (load->Progress() >= 0.9f) {
+            co_await Wait(3);
+            load->allowSceneActivation = true;
+        }
+        co_await NextFrame();
+    }
 }
 
 }  // namespace furrow

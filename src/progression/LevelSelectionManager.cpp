@@ -187,11 +187,19 @@ Routine LevelSelectionManager::AddPanelRoutine() {
 
 std::string LevelSelectionManager::PercentText(float progress) { return LoadingPercentText(progress); }
 
-// A scene not in the build is reported by the engine, and the menu stays.
 Routine LevelSelectionManager::LoadSceneAsync(std::string SceneName) {
-    return LoadBehindPercentage(GetEngine().Scenes(), std::move(SceneName), percentLoaded, kHoldAtLoadedSeconds, [this] {
-        if (MenuHost* menu = Menu()) menu->HideBanner(1);
-    });
+    std::shared_ptr<SceneLoadOperation> load = GetEngine().Scenes().LoadSceneAsync(SceneName);
+    if (!load) co_return;  // not in the build: the engine reports it and the menu stays
+    load->allowSceneActivation = false;
+    while (!load->IsDone()) {
+        if (percentLoaded) percentLoaded->SetText(PercentText(load->Progress()));
+        if (load->Progress() >= 0.9f) {
+            co_await Wait(kHoldAtLoadedSeconds);
+            if (MenuHost* menu = Menu()) menu->HideBanner(1);
+            load->allowSceneActivation = true;
+        }
+        co_await NextFrame();
+    }
 }
 
 void LevelSelectionManager::TochinVideo() {
