@@ -145,8 +145,9 @@ func _iteration(_delta):
 		frame_micros.append(now - last_ticks)
 	if step == -1:
 		if round_medians.size() == rounds:
-			print("peer patches=%d sweep_frame_us=%.2f build_ms=%.1f rounds=%d enters=%d leaves=%d" % [
-				patches, median(round_medians), median(build_ms), rounds, enters / rounds, leaves / rounds])
+			print("peer patches=%d sweep_frame_us=%.2f spread=%.2f-%.2f build_ms=%.1f build_spread=%.1f-%.1f rounds=%d enters=%d leaves=%d" % [
+				patches, median(round_medians), round_medians.min(), round_medians.max(),
+				median(build_ms), build_ms.min(), build_ms.max(), rounds, enters / rounds, leaves / rounds])
 			quit()
 			return true
 		build_round()
