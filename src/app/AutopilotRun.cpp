@@ -22,8 +22,11 @@ namespace {
 constexpr double kGameSecondsLimit = 900;
 constexpr int kReward = 1000;
 
-IntKey ModeKey(AutopilotMission::Mode mode) {
-    return mode == AutopilotMission::Mode::Cargo ? keys::Levels : keys::LevelsCultivation;
+// The level key the level map writes for a mission of this kind and set.
+IntKey LevelKey(const AutopilotMission& mission) {
+    bool cargo = mission.mode == AutopilotMission::Mode::Cargo;
+    if (mission.levelSet == 1) return cargo ? keys::LevelsCity : keys::LevelsCityCultivation;
+    return cargo ? keys::Levels : keys::LevelsCultivation;
 }
 
 IntKey PassedKey(AutopilotMission::Mode mode) {
@@ -37,16 +40,36 @@ std::optional<int> LevelNumber(std::string_view text) {
     return value;
 }
 
-// The driving scene's level counts, read from the scene itself.
-bool CountLevels(const PlayOptions& options, int& cargo, int& cultivation) {
+void PrintLine(const MissionResult& result) {
+    std::printf("%s: %s, %.2f s of game time, %llu frames\n", result.mission.Name().c_str(), result.outcome.c_str(),
+                result.seconds, static_cast<unsigned long long>(result.frames));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+const char* LevelSetScene(int levelSet) {
+    switch (levelSet) {
+        case 0: return "GamePlay";
+        case 1: return "GamePlay 1";
+        default: return nullptr;
+    }
+}
+
+bool CountLevels(const PlayOptions& options, int levelSet, int& cargo, int& cultivation) {
+    const char* scene = LevelSetScene(levelSet);
+    if (!scene) {
+        std::cerr << "furrow: there is no level set " << levelSet << " (0 or 1)\n";
+        return false;
+    }
     Engine engine(EngineOptions{options.projectDir, {}, options.seed.value_or(5489u), true},
                   EngineSinks{{}, [](const std::string& message) { std::cerr << "furrow: " << message << "\n"; }});
     PrepareGame(engine);
-    if (!engine.Scenes().ReadBuildList() || !engine.Scenes().LoadScene("GamePlay")) return false;
+    if (!engine.Scenes().ReadBuildList() || !engine.Scenes().LoadScene(scene)) return false;
     engine.RunFrame();
     ActivityManager* game = ActivityManager::Instance;
     if (!game) {
-        std::cerr << "furrow: the scene \"GamePlay\" has no ActivityManager\n";
+        std::cerr << "furrow: the scene \"" << scene << "\" has no ActivityManager\n";
         return false;
     }
     cargo = static_cast<int>(game->Levels.size());
@@ -54,8 +77,13 @@ bool CountLevels(const PlayOptions& options, int& cargo, int& cultivation) {
     return true;
 }
 
-MissionResult Play(const PlayOptions& options, const AutopilotMission& mission) {
+MissionResult PlayMission(const PlayOptions& options, const AutopilotMission& mission) {
     MissionResult result{mission, "", 0, 0, false};
+    const char* scene = LevelSetScene(mission.levelSet);
+    if (!scene) {
+        result.outcome = "no level set " + std::to_string(mission.levelSet);
+        return result;
+    }
     std::string fault;
     Engine engine(EngineOptions{options.projectDir, {}, options.seed.value_or(5489u), true},
                   EngineSinks{{}, [&fault](const std::string& message) {
@@ -64,13 +92,13 @@ MissionResult Play(const PlayOptions& options, const AutopilotMission& mission) 
     PrepareGame(engine);
     SaveStore& store = engine.Store();
     Write(store, keys::LevelMode, static_cast<int32_t>(mission.mode));
-    Write(store, keys::GameMode, 0);
+    Write(store, keys::GameMode, mission.levelSet);
     if (mission.mode != AutopilotMission::Mode::Tochan) {
-        Write(store, ModeKey(mission.mode), mission.level);
+        Write(store, LevelKey(mission), mission.level);
         Write(store, PassedKey(mission.mode), mission.level);
     }
-    if (!engine.Scenes().ReadBuildList() || !engine.Scenes().LoadScene("GamePlay")) {
-        result.outcome = "could not load GamePlay";
+    if (!engine.Scenes().ReadBuildList() || !engine.Scenes().LoadScene(scene)) {
+        result.outcome = std::string("could not load ") + scene;
         return result;
     }
     Autopilot& pilot = engine.Module<Autopilot>();
@@ -96,14 +124,6 @@ MissionResult Play(const PlayOptions& options, const AutopilotMission& mission) 
     }
     return result;
 }
-
-void PrintLine(const MissionResult& result) {
-    std::printf("%s: %s, %.2f s of game time, %llu frames\n", result.mission.Name().c_str(), result.outcome.c_str(),
-                result.seconds, static_cast<unsigned long long>(result.frames));
-    std::fflush(stdout);
-}
-
-}  // namespace
 
 std::string AutopilotMission::Name() const {
     switch (mode) {
@@ -163,7 +183,7 @@ std::optional<std::vector<AutopilotMission>> ParseMissions(const std::string& te
 
 int RunAutopilot(const PlayOptions& options, const std::string& missionText) {
     int cargo = 0, cultivation = 0;
-    if (!CountLevels(options, cargo, cultivation)) return 1;
+    if (!CountLevels(options, options.levelSet, cargo, cultivation)) return 1;
     std::string error;
     auto missions = ParseMissions(missionText, cargo, cultivation, error);
     if (!missions) {
@@ -171,8 +191,10 @@ int RunAutopilot(const PlayOptions& options, const std::string& missionText) {
         return 2;
     }
     std::vector<MissionResult> results;
-    for (const AutopilotMission& mission : *missions) {
-        results.push_back(Play(options, mission));
+    if (options.levelSet != 0) std::printf("level set %d: \"%s\"\n", options.levelSet, LevelSetScene(options.levelSet));
+    for (AutopilotMission mission : *missions) {
+        mission.levelSet = options.levelSet;
+        results.push_back(PlayMission(options, mission));
         PrintLine(results.back());
     }
     if (missions->size() > 1) std::printf("\n%s", OutcomeTable(results).c_str());

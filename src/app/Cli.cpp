@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include <CLI/CLI.hpp>
 
@@ -164,6 +165,7 @@ int RunCli(int argc, char** argv) {
     std::string scriptText, traceText, screenshotText;
     bool headless = false, autopilot = false;
     std::string missionText;
+    std::optional<int> levelSet;
     CLI::App* playCommand = app.add_subcommand("play", "Play the game (in a window, or headless)");
     playCommand->add_flag("--headless", headless, "Run without a window");
     playCommand->add_option("--script", scriptText, "Run a scenario script")->check(CLI::ExistingFile);
@@ -176,6 +178,8 @@ int RunCli(int argc, char** argv) {
     playCommand->add_option("--save-dir", saveDirText, "Where the save store lives")->check(notEmpty);
     playCommand->add_flag("--autopilot", autopilot, "Let the autopilot play missions headless, one line each");
     playCommand->add_option("--mission", missionText, "With --autopilot: cargo:N, cultivation:N, tochan or all (default all)");
+    playCommand->add_option("--level-set", levelSet, "With --autopilot: 0 the main level set, 1 the second (default 0)")
+        ->check(CLI::Range(0, 1));
     playCommand->add_option("--screenshot", screenshotText, "Write the window's last frame to this PNG file at exit");
 
     std::vector<std::string> validateFiles;
@@ -211,12 +215,17 @@ int RunCli(int argc, char** argv) {
         std::cerr << "furrow: --mission needs --autopilot\n";
         return 2;
     }
+    if (levelSet && !autopilot) {
+        std::cerr << "furrow: --level-set needs --autopilot\n";
+        return 2;
+    }
     if (autopilot && (play.script || play.screenshot)) {
         std::cerr << "furrow: --autopilot cannot be combined with --script or --screenshot\n";
         return 2;
     }
     if (autopilot) {
         play.autopilot = missionText.empty() ? "all" : missionText;
+        play.levelSet = levelSet.value_or(0);
         return RunHeadless(play);
     }
     // Without a display, plain `furrow` shows the whole game by playing it.

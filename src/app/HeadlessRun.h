@@ -21,6 +21,8 @@ struct PlayOptions {
     std::optional<std::filesystem::path> screenshot;
     // Missions for the autopilot to play headless ("all", "cultivation:1"...).
     std::optional<std::string> autopilot;
+    // The level set ("GameMode") the autopilot plays: 0 main, 1 second.
+    int levelSet = 0;
 };
 
 // Removes the save store (and its journal files) from the save directory.

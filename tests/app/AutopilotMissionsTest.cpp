@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"play --autopilot --mission cultivation:0", kScratchData, 0, "cultivation:0: completed, "},
         CommandCase{"play --autopilot --mission cultivation:99", kScratchData, 2, "the cultivation level must be a number from 0 to"},
         CommandCase{"play --mission all", kScratchData, 2, "--mission needs --autopilot"},
+        CommandCase{"play --autopilot --level-set 1 --mission cultivation:0", kScratchData, 0,
+                    "level set 1: \"GamePlay 1\"\ncultivation:0: completed, "},
+        CommandCase{"play --autopilot --level-set 2", kScratchData, 2, "--level-set: Value 2 not in range 0 to 1"},
+        CommandCase{"play --level-set 1", kScratchData, 2, "--level-set needs --autopilot"},
         CommandCase{"", "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=/tmp/furrow-autopilot-test", 0, "missions completed"}));
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace furrow::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+Json ReadJson(const std::string& relative) {
+    std::ifstream file(std::string(FURROW_SOURCE_DIR) + "/scenes/" + relative);
+    EXPECT_TRUE(file) << relative;
+    return Json::parse(file);
+}
+
+const Json& Root(const Json& scene, const std::string& name) {
+    for (const Json& object : scene["objects"]) {
+        if (object["name"] == name) return object;
+    }
+    ADD_FAILURE() << "no root " << name;
+    static const Json none;
+    return none;
+}
+
+void StripNames(Json& object) {
+    if (object.is_object()) {
+        object.erase("name");
+        for (auto& [key, value] : object.items()) StripNames(value);
+    } else if (object.is_array()) {
+        for (Json& value : object) StripNames(value);
+    }
+}
+
+struct LevelRoot {
+    std::string where;    // scene and level, for messages
+    std::string content;  // what lies under the root, names and its own place left out
+    Json object;
+};
+
+// Every cargo and cultivation level of both driving scenes.
+std::vector<LevelRoot> AllLevelRoots() {
+    static const std::regex ownPath(R"((CargoLevels/Cargo|CultivationLevels/Cultivation) \d+)");
+    std::vector<LevelRoot> roots;
+    for (const char* scene : {"GamePlay", "GamePlay 1"}) {
+        const Json file = ReadJson(std::string(scene) + ".json");
+        for (const char* group : {"CargoLevels", "CultivationLevels"}) {
+            for (const Json& level : Root(file, group)["children"]) {
+                Json content = level;
+                content.erase("position");
+                StripNames(content);
+                roots.push_back({std::string(scene) + ": " + level["name"].get<std::string>(),
+                                 std::regex_replace(content.dump(), ownPath, "LEVEL"), level});
+            }
+        }
+    }
+    return roots;
+}
+
+TEST(LevelRootContent, NoTwoLevelsOfEitherSetAreTheSameContent) {
+    const std::vector<LevelRoot> roots = AllLevelRoots();
+    for (size_t a = 0; a < roots.size(); ++a) {
+        for (size_t b = a + 1; b < roots.size(); ++b) {
+            EXPECT_NE(roots[a].content, roots[b].content) << roots[a].where << " and " << roots[b].where;
+        }
+    }
+}
+
+// The counted tag a patch prefab carries, on itself or on one of its looks.
+std::string CountedTag(const Json& prefab) {
+    static const std::vector<std::string> counted = {"Plogh", "Plain", "Seeding", "SmallGrass", "GrassWheat",
+                                                     "RemoveWheat", "GrassCutter"};
+    std::vector<const Json*> objects{&prefab};
+    if (prefab.contains("children")) {
+        for (const Json& child : prefab["children"]) objects.push_back(&child);
+    }
+    for (const Json* object : objects) {
+        std::string tag = object->value("tag", "");
+        if (std::find(counted.begin(), counted.end(), tag) != counted.end()) return tag;
+    }
+    return "";
+}
+
+// Each field is one grid of the kind's full size, so that its completion
+// count lies just below the patches there are.
+TEST(LevelRootContent, EachFieldHoldsThePatchCountOfItsKind) {
+    const std::map<std::string, int> patchesOfKind = {{"Plogh", 1200},      {"Plain", 1200},      {"Seeding", 420},
+                                                      {"SmallGrass", 420},  {"GrassWheat", 220},  {"RemoveWheat", 220},
+                                                      {"GrassCutter", 500}};
+    for (const LevelRoot& root : AllLevelRoots()) {
+        if (!root.object.contains("children")) continue;
+        for (const Json& child : root.object["children"]) {
+            if (!child.contains("grid")) continue;
+            const Json& grid = child["grid"];
+            const std::string tag = CountedTag(ReadJson(grid["prefab"].get<std::string>())["objects"][0]);
+            ASSERT_TRUE(patchesOfKind.count(tag)) << root.where << ": " << grid["prefab"] << " has no counted tag";
+            EXPECT_EQ(grid["rows"].get<int>() * grid["columns"].get<int>(), patchesOfKind.at(tag)) << root.where;
+        }
+    }
+}
+
+// A route is a road: it may take a street corner, never turn back on the spot.
+TEST(LevelRootContent, NoRouteTurnsBackOnItself) {
+    for (const LevelRoot& root : AllLevelRoots()) {
+        const Json* route = nullptr;
+        for (const Json& child : root.object["children"]) {
+            if (child["name"] == "AutopilotRoute") route = &child;
+        }
+        ASSERT_TRUE(route) << root.where;
+        const Json& points = (*route)["children"];
+        for (size_t i = 2; i < points.size(); ++i) {
+            auto heading = [&points](size_t from) {
+                const Json &a = points[from]["position"], &b = points[from + 1]["position"];
+                return std::atan2(b[0].get<double>() - a[0].get<double>(), b[2].get<double>() - a[2].get<double>());
+            };
+            double turn = std::remainder(heading(i - 1) - heading(i - 2), 2 * std::numbers::pi) * 180 / std::numbers::pi;
+            EXPECT_LE(std::abs(turn), 90.0 + 1e-9) << root.where << ": at waypoint " << i - 1;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace furrow::testing
