@@ -258,19 +258,20 @@ void Physics::SyncBodies() {
 void Physics::SyncStatics() {
     // Moving a collider may regroup it (it has a new parent): first find
     // what moved, then move it.
-    std::vector<ColliderSlot*> moved;
+    movedStatics_.clear();
     for (const auto& group : groups_) {
         uint64_t stamp = GroupStamp(*group->key);
         if (stamp == group->stamp) continue;
         group->stamp = stamp;
         for (ColliderSlot* slot : group->members) {
-            if (slot->collider->GetTransform().WorldVersion() != slot->seenVersion) moved.push_back(slot);
+            uint64_t version = slot->collider->GetTransform().WorldVersion();
+            if (version != slot->seenVersion) movedStatics_.emplace_back(slot, version);
         }
     }
-    for (ColliderSlot* slot : moved) MoveStatic(*slot);
+    for (auto [slot, version] : movedStatics_) MoveStatic(*slot, version);
 }
 
-void Physics::MoveStatic(ColliderSlot& slot) {
+void Physics::MoveStatic(ColliderSlot& slot, uint64_t version) {
     SceneObject& object = slot.collider->Object();
     SceneObject* key = object.Parent() ? object.Parent() : &object;
     OverlapVolume volume = VolumeOf(*slot.collider);
@@ -280,7 +281,7 @@ void Physics::MoveStatic(ColliderSlot& slot) {
         return;
     }
     slot.volume = volume;
-    slot.seenVersion = slot.collider->GetTransform().WorldVersion();
+    slot.seenVersion = version;
     if (slot.gridEntry >= 0) staticTriggers_.Move(slot.gridEntry, volume.boundsMin, volume.boundsMax);
     if (slot.staticObject) {
         slot.staticObject->setWorldTransform(ToBullet(volume.center, volume.rotation));

@@ -6,10 +6,11 @@ namespace furrow {
 
 StaticTriggerIndex::CellRange StaticTriggerIndex::CellsOf(Vector3 min, Vector3 max) const {
     auto cell = [this](float v) {
-        // Far-off coordinates clamp to the grid's edge rather than overflow.
-        double c = std::floor(static_cast<double>(v) / cellSize_);
-        c = std::clamp(c, -1e9, 1e9);
-        return static_cast<int32_t>(c);
+        // Far-off coordinates clamp to the grid's edge rather than overflow;
+        // within it, truncating and stepping down below zero is the floor.
+        double c = std::clamp(static_cast<double>(v) / cellSize_, -1e9, 1e9);
+        auto truncated = static_cast<int32_t>(c);
+        return c < truncated ? truncated - 1 : truncated;
     };
     return {cell(min.x), cell(min.z), cell(max.x), cell(max.z)};
 }
