@@ -272,19 +272,32 @@ void Physics::SyncStatics() {
 }
 
 void Physics::MoveStatic(ColliderSlot& slot, uint64_t version) {
-    SceneObject& object = slot.collider->Object();
+    Collider& collider = *slot.collider;
+    SceneObject& object = collider.Object();
     SceneObject* key = object.Parent() ? object.Parent() : &object;
-    OverlapVolume volume = VolumeOf(*slot.collider);
-    if (!(volume.geometry == slot.builtGeometry) || key != slot.group->key) {
+    const Transform& t = collider.GetTransform();
+    ColliderGeometry geometry = collider.GeometryFor(t.LossyScale());
+    if (!(geometry == slot.builtGeometry) || key != slot.group->key) {
         Unplace(slot);
         Place(slot);
         return;
     }
-    slot.volume = volume;
+    Vector3 center = t.TransformPoint(collider.Center());
+    Quaternion rotation = t.Rotation();
+    OverlapVolume& volume = slot.volume;
+    if (rotation == volume.rotation && geometry == volume.geometry) {
+        // Carried along without a turn (a walker on a straight stretch): the
+        // volume keeps its axes and extents.
+        volume.center = center;
+        volume.boundsMin = center - volume.extents;
+        volume.boundsMax = center + volume.extents;
+    } else {
+        volume = PlaceVolume(geometry, center, rotation);
+    }
     slot.seenVersion = version;
     if (slot.gridEntry >= 0) staticTriggers_.Move(slot.gridEntry, volume.boundsMin, volume.boundsMax);
     if (slot.staticObject) {
-        slot.staticObject->setWorldTransform(ToBullet(volume.center, volume.rotation));
+        slot.staticObject->setWorldTransform(ToBullet(center, rotation));
         bullet_->World().updateSingleAabb(slot.staticObject.get());
     }
 }
