@@ -1,6 +1,7 @@
 #include "mechanics/MovePathScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "mechanics/EditorPath.h"
 #include "platform/core/Engine.h"
@@ -28,11 +29,10 @@ const ClassRegistration<MovePathScript> registration("MovePathScript", [](auto& 
     });
 });
 
-Vector3 MoveTowards(Vector3 from, Vector3 to, float maxStep) {
-    Vector3 way = to - from;
-    float length = way.Length();
+// `length` is the distance from `from` to `to`.
+Vector3 MoveTowards(Vector3 from, Vector3 to, float length, float maxStep) {
     if (length <= maxStep || length == 0) return to;
-    return from + way * (maxStep / length);
+    return from + (to - from) * (maxStep / length);
 }
 
 }  // namespace
@@ -50,20 +50,42 @@ void MovePathScript::OnFrame() {
 
     float frameTime = GetEngine().GetTime().deltaTime;
     Transform& own = GetTransform();
+    Vector3 from = own.Position();
     Vector3 target = waypoint->GetTransform().Position();
-    float distance = Vector3::Distance(target, own.Position());
-    Vector3 moved = MoveTowards(own.Position(), target, speed * frameTime);
-    // On the waypoint itself there is no way to look: keep the heading.
+    float distance = Vector3::Distance(target, from);
+    Vector3 moved = MoveTowards(from, target, distance, speed * frameTime);
     Quaternion heading = own.Rotation();
-    Vector3 aim = target - moved;
-    if (aim.Length() > 0) {
-        Quaternion aimed = Quaternion::LookRotation(aim, Vector3::Up());
-        heading = Quaternion::Slerp(heading, aimed, std::min(frameTime * rotationSpeed, 1.0f));
-    }
-    own.SetPose(moved, heading);
+    Quaternion turned = Turned(heading, from, moved, target, std::min(frameTime * rotationSpeed, 1.0f));
+    // Standing still and already facing the way: the pose stays as it is,
+    // so nothing downstream sees it move.
+    if (!(moved == from)) own.SetPosition(moved);
+    if (!(turned == heading)) own.SetRotation(turned);
+    aimFrom_ = moved;
 
     if (distance <= reachDisance) ++currentWayPointID;
     if (currentWayPointID >= count) currentWayPointID = 0;
+}
+
+Quaternion MovePathScript::Turned(Quaternion heading, Vector3 from, Vector3 moved, Vector3 target, float share) {
+    Vector3 aim = target - moved;
+    // On the waypoint itself there is no way to look: keep the heading.
+    if (Vector3::Dot(aim, aim) == 0) {
+        hasAim_ = false;
+        return heading;
+    }
+    // Walking straight at the same waypoint keeps the line of sight, so the
+    // rotation aimed at is worked out once per leg, not every frame.
+    if (!hasAim_ || !(from == aimFrom_) || !(target == aimTarget_)) {
+        aimed_ = Quaternion::LookRotation(aim, Vector3::Up());
+        aimTarget_ = target;
+        hasAim_ = true;
+    }
+    if (share <= 0 || heading == aimed_) return heading;
+    float cosine = heading.x * aimed_.x + heading.y * aimed_.y + heading.z * aimed_.z + heading.w * aimed_.w;
+    // What is left of the turn is below what a float can tell apart: face
+    // the way exactly, so later frames have no turn to make.
+    if (std::abs(cosine) >= 1.0f) return aimed_;
+    return Quaternion::Slerp(heading, aimed_, share);
 }
 
 void MovePathScript::OnTriggerEnter(Collider& other) {

@@ -33,6 +33,17 @@ protected:
 
 private:
     void SetAnimating(bool on);
+    // The rotation after this frame's turn toward `target`, from `heading`,
+    // for a follower that went from `from` to `moved` this frame.
+    Quaternion Turned(Quaternion heading, Vector3 from, Vector3 moved, Vector3 target, float share);
+
+    // The rotation aimed at, kept while the follower walks straight at the
+    // same spot: valid while it starts a frame where it ended the last one
+    // (`aimFrom_`) and the waypoint is still at `aimTarget_`.
+    bool hasAim_ = false;
+    Quaternion aimed_;
+    Vector3 aimFrom_;
+    Vector3 aimTarget_;
 };
 
 }  // namespace furrow

@@ -128,6 +128,40 @@ TEST(Follower, TurnsTowardItsWaypointByTheFrameShareOfItsTurningRate) {
     EXPECT_NEAR(s.walker->GetTransform().Rotation().EulerAngles().y, 90.0f, 1e-2);
 }
 
+struct ReaimCase {
+    const char* name;
+    Vector3 waypointMovedTo;
+    Vector3 followerPutAt;
+    float yaw;  // faced in the end
+};
+
+void PrintTo(const ReaimCase& c, std::ostream* out) { *out << c.name; }
+
+// A follower standing still and facing its waypoint turns anew when the
+// waypoint or the follower itself is moved by something else.
+const ReaimCase kReaims[] = {
+    {"TheWaypointMoved", {0, 0, -100}, {}, 180},
+    {"TheFollowerWasPutBeyondIt", {100, 0, 0}, {200, 0, 0}, 270},
+    {"NothingMoved", {100, 0, 0}, {}, 90},
+};
+
+class FollowerReaims : public ::testing::TestWithParam<ReaimCase> {};
+
+TEST_P(FollowerReaims, TowardWhereTheWaypointIsNow) {
+    const ReaimCase& c = GetParam();
+    RouteStage s({{100, 0, 0}});
+    s.follower->speed = 0;
+    s.Start();
+    s.Seconds(5);
+    ASSERT_NEAR(s.walker->GetTransform().Rotation().EulerAngles().y, 90.0f, 1e-2);
+    s.route->path_objs[0]->GetTransform().SetPosition(c.waypointMovedTo);
+    s.walker->GetTransform().SetPosition(c.followerPutAt);
+    s.Seconds(5);
+    EXPECT_NEAR(s.walker->GetTransform().Rotation().EulerAngles().y, c.yaw, 1e-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mechanics, FollowerReaims, ::testing::ValuesIn(kReaims), CaseName());
+
 TEST(Follower, StandingOnItsWaypointKeepsItsHeading) {
     RouteStage s({{0, 0, 0}, {0, 0, 10}});
     s.walker->GetTransform().SetRotation(Quaternion::Euler({0, 30, 0}));

@@ -144,5 +144,50 @@ TEST(StaticTriggerIndex, FindsEachOverlappingEntryOnceAsTheyMove) {
     EXPECT_EQ(query({-1000, 0, -1000}, {1000, 1, 1000}), (std::vector<ColliderSlot*>{b, field})) << "a wide query";
 }
 
+TEST(StaticTriggerIndex, AVolumeWalkingOverTheGridIsFoundWhereverItIs) {
+    StaticTriggerIndex index(2);
+    auto* walker = reinterpret_cast<ColliderSlot*>(0x10);
+    auto* post = reinterpret_cast<ColliderSlot*>(0x20);
+    Vector3 half{1, 1, 1};
+    Vector3 at{-3, 0, -3};
+    int32_t entry = index.Insert(walker, at - half, at + half);
+    index.Insert(post, {0.5f, 0, 0.5f}, {1, 1, 1});
+    auto overlaps = [](Vector3 aMin, Vector3 aMax, Vector3 bMin, Vector3 bMax) {
+        return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y && aMin.z <= bMax.z &&
+               bMin.z <= aMax.z;
+    };
+    // Straight legs, a diagonal and a spell grown far beyond a cell (kept
+    // in the short list) and back: after every step, small probes all round
+    // must meet the walker exactly where its box is.
+    struct Leg {
+        Vector3 step;
+        int steps;
+        Vector3 half;
+    };
+    const Leg legs[] = {{{0.3f, 0, 0}, 20, {1, 1, 1}},  {{0, 0, 0.45f}, 15, {1, 1, 1}},
+                        {{-0.35f, 0, -0.35f}, 12, {1.5f, 1, 0.5f}}, {{0.5f, 0, 0}, 4, {6, 1, 6}},
+                        {{-0.25f, 0, 0.25f}, 8, {0.5f, 1, 0.5f}}};
+    for (const Leg& leg : legs) {
+        for (int i = 0; i < leg.steps; ++i) {
+            at = at + leg.step;
+            half = leg.half;
+            index.Move(entry, at - half, at + half);
+            for (float x = -10; x <= 10; x += 0.75f) {
+                for (float z = -10; z <= 10; z += 0.75f) {
+                    Vector3 min{x, 0, z}, max{x + 0.5f, 1, z + 0.5f};
+                    bool found = false;
+                    index.Query(min, max, [&](ColliderSlot* slot) { found = found || slot == walker; });
+                    ASSERT_EQ(found, overlaps(min, max, at - half, at + half))
+                        << "probe at " << x << ", " << z << " with the walker at " << at.x << ", " << at.z;
+                }
+            }
+        }
+    }
+    index.Remove(entry);
+    std::vector<ColliderSlot*> left;
+    index.Query({-1000, 0, -1000}, {1000, 1, 1000}, [&](ColliderSlot* slot) { left.push_back(slot); });
+    EXPECT_EQ(left, std::vector<ColliderSlot*>{post});
+}
+
 }  // namespace
 }  // namespace furrow::testing

@@ -124,5 +124,35 @@ TEST(TriggerPairs, StayGoesToEveryClassThatOverridesItOrInheritsAnOverride) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "Patch.Stay(Cart)"), 2) << ::testing::PrintToString(log);
 }
 
+TEST(TriggerPairs, AStaticTriggerMovedAndTurnedMeetsWhatItCoversNow) {
+    Engine engine;
+    Log log;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(ObjectAt("Gate", {0, 0, 0}));
+    SceneObject& gate = *roots.back();
+    AddBox(gate, {6, 1, 1}, true);
+    roots.push_back(Make("Visitor", Kind::KinematicSolid, {3, 0, 2.5f}, log));
+    ActivatePhysicsScene(engine, std::move(roots));
+    // Slid along, turned a quarter about the vertical, slid again: a moved
+    // volume that did not turn keeps the extents it had, turned or not.
+    struct Pose {
+        Vector3 at;
+        float yaw;
+        const char* expected;  // the visitor's callback, or "" for none
+    };
+    const Pose poses[] = {{{0, 0, 0}, 0, ""},         {{3, 0, 0}, 0, ""},
+                          {{3, 0, 0}, 90, "Enter"},   {{3, 0, -3.5f}, 90, "Leave"},
+                          {{3, 0, 0.5f}, 90, "Enter"}, {{3, 0, 0.5f}, 0, "Leave"}};
+    for (const Pose& pose : poses) {
+        log.clear();
+        gate.GetTransform().SetPose(pose.at, Quaternion::Euler({0, pose.yaw, 0}));
+        RunSteps(engine, 1);
+        std::string expected = *pose.expected ? std::string("Visitor.") + pose.expected + "(Gate)" : "";
+        std::erase_if(log, [](const std::string& line) { return line.find(".Stay(") != std::string::npos; });
+        EXPECT_EQ(log, expected.empty() ? Log{} : Log{expected})
+            << "gate at " << pose.at.x << ", " << pose.at.z << " turned " << pose.yaw;
+    }
+}
+
 }  // namespace
 }  // namespace furrow::testing

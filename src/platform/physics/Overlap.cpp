@@ -109,7 +109,7 @@ bool ConvexOverlap(const OverlapVolume& a, const OverlapVolume& b, float toleran
 
 OverlapVolume PlaceVolume(const ColliderGeometry& geometry, Vector3 center, Quaternion rotation) {
     OverlapVolume volume{geometry, center, rotation,
-                         {rotation * Vector3::Right(), rotation * Vector3::Up(), rotation * Vector3::Forward()}, {}, {}};
+                         {rotation * Vector3::Right(), rotation * Vector3::Up(), rotation * Vector3::Forward()}, {}, {}, {}};
     Vector3 extents;
     switch (geometry.shape) {
         case ColliderShape::Box: {
@@ -133,6 +133,7 @@ OverlapVolume PlaceVolume(const ColliderGeometry& geometry, Vector3 center, Quat
     }
     volume.boundsMin = center - extents;
     volume.boundsMax = center + extents;
+    volume.extents = extents;
     return volume;
 }
 

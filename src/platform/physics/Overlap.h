@@ -14,6 +14,7 @@ struct OverlapVolume {
     Quaternion rotation;
     Vector3 axes[3];  // the rotated x, y and z axes
     Vector3 boundsMin, boundsMax;
+    Vector3 extents;  // half the bounds' size: a volume carried along without a turn keeps it
 };
 
 OverlapVolume PlaceVolume(const ColliderGeometry& geometry, Vector3 center, Quaternion rotation);

@@ -258,32 +258,46 @@ void Physics::SyncBodies() {
 void Physics::SyncStatics() {
     // Moving a collider may regroup it (it has a new parent): first find
     // what moved, then move it.
-    std::vector<ColliderSlot*> moved;
+    movedStatics_.clear();
     for (const auto& group : groups_) {
         uint64_t stamp = GroupStamp(*group->key);
         if (stamp == group->stamp) continue;
         group->stamp = stamp;
         for (ColliderSlot* slot : group->members) {
-            if (slot->collider->GetTransform().WorldVersion() != slot->seenVersion) moved.push_back(slot);
+            uint64_t version = slot->collider->GetTransform().WorldVersion();
+            if (version != slot->seenVersion) movedStatics_.emplace_back(slot, version);
         }
     }
-    for (ColliderSlot* slot : moved) MoveStatic(*slot);
+    for (auto [slot, version] : movedStatics_) MoveStatic(*slot, version);
 }
 
-void Physics::MoveStatic(ColliderSlot& slot) {
-    SceneObject& object = slot.collider->Object();
+void Physics::MoveStatic(ColliderSlot& slot, uint64_t version) {
+    Collider& collider = *slot.collider;
+    SceneObject& object = collider.Object();
     SceneObject* key = object.Parent() ? object.Parent() : &object;
-    OverlapVolume volume = VolumeOf(*slot.collider);
-    if (!(volume.geometry == slot.builtGeometry) || key != slot.group->key) {
+    const Transform& t = collider.GetTransform();
+    ColliderGeometry geometry = collider.GeometryFor(t.LossyScale());
+    if (!(geometry == slot.builtGeometry) || key != slot.group->key) {
         Unplace(slot);
         Place(slot);
         return;
     }
-    slot.volume = volume;
-    slot.seenVersion = slot.collider->GetTransform().WorldVersion();
+    Vector3 center = t.TransformPoint(collider.Center());
+    Quaternion rotation = t.Rotation();
+    OverlapVolume& volume = slot.volume;
+    if (rotation == volume.rotation && geometry == volume.geometry) {
+        // Carried along without a turn (a walker on a straight stretch): the
+        // volume keeps its axes and extents.
+        volume.center = center;
+        volume.boundsMin = center - volume.extents;
+        volume.boundsMax = center + volume.extents;
+    } else {
+        volume = PlaceVolume(geometry, center, rotation);
+    }
+    slot.seenVersion = version;
     if (slot.gridEntry >= 0) staticTriggers_.Move(slot.gridEntry, volume.boundsMin, volume.boundsMax);
     if (slot.staticObject) {
-        slot.staticObject->setWorldTransform(ToBullet(volume.center, volume.rotation));
+        slot.staticObject->setWorldTransform(ToBullet(center, rotation));
         bullet_->World().updateSingleAabb(slot.staticObject.get());
     }
 }

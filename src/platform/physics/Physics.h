@@ -109,7 +109,8 @@ private:
     void TeleportSlot(BodySlot& body);
     void SyncBodies();
     void SyncStatics();
-    void MoveStatic(ColliderSlot& slot);
+    // Moves a static collider to where its object is now, at world version `version`.
+    void MoveStatic(ColliderSlot& slot, uint64_t version);
     void ApplyMoveTargets();
     void WriteBack();
     void FindTriggerPairs();
@@ -127,6 +128,9 @@ private:
     std::vector<BodySlot*> bodies_;  // parents before children, then by id
     std::vector<std::unique_ptr<StaticGroup>> groups_;
     std::unordered_map<const SceneObject*, StaticGroup*> groupByKey_;
+    // The static colliders found moved in a step and their new world versions;
+    // kept between steps so finding them allocates nothing.
+    std::vector<std::pair<ColliderSlot*, uint64_t>> movedStatics_;
     std::vector<std::pair<ColliderSlot*, ColliderSlot*>> touches_;
     uint64_t nextId_ = 1;
     uint64_t stepCount_ = 0;

@@ -6,10 +6,11 @@ namespace furrow {
 
 StaticTriggerIndex::CellRange StaticTriggerIndex::CellsOf(Vector3 min, Vector3 max) const {
     auto cell = [this](float v) {
-        // Far-off coordinates clamp to the grid's edge rather than overflow.
-        double c = std::floor(static_cast<double>(v) / cellSize_);
-        c = std::clamp(c, -1e9, 1e9);
-        return static_cast<int32_t>(c);
+        // Far-off coordinates clamp to the grid's edge rather than overflow;
+        // within it, truncating and stepping down below zero is the floor.
+        double c = std::clamp(static_cast<double>(v) / cellSize_, -1e9, 1e9);
+        auto truncated = static_cast<int32_t>(c);
+        return c < truncated ? truncated - 1 : truncated;
     };
     return {cell(min.x), cell(min.z), cell(max.x), cell(max.z)};
 }
@@ -32,18 +33,27 @@ int32_t StaticTriggerIndex::Insert(ColliderSlot* slot, Vector3 min, Vector3 max)
 
 void StaticTriggerIndex::Move(int32_t index, Vector3 min, Vector3 max) {
     Entry& e = entries_[index];
-    CellRange cells = CellsOf(min, max);
-    if (cells == e.cells) {
-        e.min = min;
-        e.max = max;
-        return;
-    }
-    ++version_;
-    Unlink(index);
     e.min = min;
     e.max = max;
+    CellRange cells = CellsOf(min, max);
+    if (cells == e.cells) return;
+    ++version_;
+    if (e.large || cells.Count() > kMaxCells) {
+        Unlink(index);
+        e.cells = cells;
+        Link(index);
+        return;
+    }
+    // A volume walking over the grid steps into a row or column of cells at
+    // a time: only the cells it left and the ones it entered change.
+    CellRange old = e.cells;
+    ForEachCell(old, [&](int32_t x, int32_t z) {
+        if (!cells.Contains(x, z)) DropFromCell(index, x, z);
+    });
+    ForEachCell(cells, [&](int32_t x, int32_t z) {
+        if (!old.Contains(x, z)) cells_[Key(x, z)].push_back(index);
+    });
     e.cells = cells;
-    Link(index);
 }
 
 void StaticTriggerIndex::Remove(int32_t index) {
@@ -60,31 +70,30 @@ void StaticTriggerIndex::Link(int32_t index) {
         large_.push_back(index);
         return;
     }
-    for (int32_t x = e.cells.x0; x <= e.cells.x1; ++x) {
-        for (int32_t z = e.cells.z0; z <= e.cells.z1; ++z) cells_[Key(x, z)].push_back(index);
-    }
+    ForEachCell(e.cells, [&](int32_t x, int32_t z) { cells_[Key(x, z)].push_back(index); });
 }
 
 void StaticTriggerIndex::Unlink(int32_t index) {
     Entry& e = entries_[index];
-    auto drop = [index](std::vector<int32_t>& list) {
-        auto it = std::find(list.begin(), list.end(), index);
-        if (it != list.end()) {
-            *it = list.back();
-            list.pop_back();
-        }
-    };
     if (e.large) {
-        drop(large_);
+        DropFrom(large_, index);
         return;
     }
-    for (int32_t x = e.cells.x0; x <= e.cells.x1; ++x) {
-        for (int32_t z = e.cells.z0; z <= e.cells.z1; ++z) {
-            auto it = cells_.find(Key(x, z));
-            if (it == cells_.end()) continue;
-            drop(it->second);
-            if (it->second.empty()) cells_.erase(it);
-        }
+    ForEachCell(e.cells, [&](int32_t x, int32_t z) { DropFromCell(index, x, z); });
+}
+
+void StaticTriggerIndex::DropFromCell(int32_t index, int32_t x, int32_t z) {
+    auto it = cells_.find(Key(x, z));
+    if (it == cells_.end()) return;
+    DropFrom(it->second, index);
+    if (it->second.empty()) cells_.erase(it);
+}
+
+void StaticTriggerIndex::DropFrom(std::vector<int32_t>& list, int32_t index) {
+    auto it = std::find(list.begin(), list.end(), index);
+    if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
     }
 }
 

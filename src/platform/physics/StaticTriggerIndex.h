@@ -20,6 +20,7 @@ class StaticTriggerIndex {
     struct CellRange {
         int32_t x0, z0, x1, z1;
         int64_t Count() const { return int64_t(x1 - x0 + 1) * (z1 - z0 + 1); }
+        bool Contains(int32_t x, int32_t z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
         bool operator==(const CellRange&) const = default;
     };
 
@@ -70,6 +71,14 @@ private:
     }
     void Link(int32_t entry);
     void Unlink(int32_t entry);
+    void DropFromCell(int32_t entry, int32_t x, int32_t z);
+    static void DropFrom(std::vector<int32_t>& list, int32_t entry);
+    template <class Visit>
+    static void ForEachCell(CellRange range, Visit&& visit) {
+        for (int32_t x = range.x0; x <= range.x1; ++x) {
+            for (int32_t z = range.z0; z <= range.z1; ++z) visit(x, z);
+        }
+    }
     static bool Overlaps(const Entry& e, Vector3 min, Vector3 max) {
         return e.min.x <= max.x && min.x <= e.max.x && e.min.y <= max.y && min.y <= e.max.y && e.min.z <= max.z &&
                min.z <= e.max.z;
