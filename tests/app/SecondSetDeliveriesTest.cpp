@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "../CaseName.h"
+#include "../platform/TempProject.h"
 #include "RunFurrow.h"
 
 namespace furrow::testing {
@@ -52,15 +52,12 @@ class SecondSetDelivery : public ::testing::TestWithParam<Delivery> {};
 
 TEST_P(SecondSetDelivery, ReachesTheCompletionPanel) {
     const Delivery& d = GetParam();
-    fs::path dir = fs::temp_directory_path() / ("furrow-second-set-" + d.name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::path script = dir / "delivery.scn";
-    std::ofstream(script) << Script(d);
+    TempProject project;
+    const fs::path& dir = project.Dir();
+    fs::path script = project.Write("delivery.scn", Script(d));
     Outcome outcome = RunFurrow("play --headless --script '" + script.string() + "' --save-dir '" +
                                 (dir / "save").string() + "' --fresh");
     EXPECT_EQ(outcome.status, 0) << outcome.output << "\n" << Script(d);
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
