@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <exception>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -37,10 +39,24 @@ Color HsvColor(float hue, float saturation, float value) {
 
 Vector3 Absolute(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-MeshShape ShapeOf(const MeshRenderer& renderer) {
-    if (renderer.mesh.empty()) return {Primitive::Box, renderer.smooth};
+constexpr std::string_view kMeshFileEnding = ".mesh";
+
+bool NamesMeshFile(std::string_view mesh) { return mesh.ends_with(kMeshFileEnding); }
+
+int ShapeIndexOf(const MeshRenderer& renderer, Engine& engine, MeshFileShapes& files) {
+    if (NamesMeshFile(renderer.mesh)) {
+        // A broken file has been reported; its renderers draw boxes meanwhile.
+        if (auto index = files.Index(engine, renderer.mesh, renderer.smooth)) return *index;
+        return MeshShape{Primitive::Box, renderer.smooth}.Index();
+    }
+    if (renderer.mesh.empty()) return MeshShape{Primitive::Box, renderer.smooth}.Index();
     // An unknown name is a scene fault reported at load; such a mesh draws as a box.
-    return {PrimitiveNamed(renderer.mesh).value_or(Primitive::Box), renderer.smooth};
+    return MeshShape{PrimitiveNamed(renderer.mesh).value_or(Primitive::Box), renderer.smooth}.Index();
+}
+
+std::vector<MeshInstance>& ListOf(std::vector<std::vector<MeshInstance>>& lists, int index) {
+    if (lists.size() <= static_cast<size_t>(index)) lists.resize(static_cast<size_t>(index) + 1);
+    return lists[static_cast<size_t>(index)];
 }
 
 bool Near(Vector3 a, Vector3 b) { return (a - b).Length() < 1e-3f; }
@@ -81,6 +97,26 @@ private:
 
 }  // namespace
 
+std::optional<int> MeshFileShapes::Index(Engine& engine, const std::string& name, bool smooth) {
+    auto found = read_.find(name);
+    if (found == read_.end()) {
+        std::optional<int> place;
+        std::string shown = "assets/meshes/" + name;
+        try {
+            if (name.find_first_of("/\\") != std::string::npos) {
+                throw std::runtime_error(shown + ": a mesh file is named without a folder");
+            }
+            models_.push_back(ReadMeshModel(engine.Options().projectDir / "assets" / "meshes" / name, shown));
+            place = static_cast<int>(models_.size()) - 1;
+        } catch (const std::exception& error) {
+            engine.ReportFault(error.what());
+        }
+        found = read_.emplace(name, place).first;
+    }
+    if (!found->second) return std::nullopt;
+    return kPrimitiveShapes + *found->second * 2 + (smooth ? 1 : 0);
+}
+
 void MeshDraws::Clear() {
     for (auto& list : casters) list.clear();
     for (auto& list : groundCover) list.clear();
@@ -106,6 +142,13 @@ Color ColorForName(std::string_view name) {
 
 namespace {
 
+// What one walk of the scenes carries along besides the poses.
+struct Walk {
+    Engine& engine;
+    MaterialCache materials;
+    MeshDraws& draws;
+};
+
 // An object's world pose, as its transform derives it, carried down the tree
 // so each object costs one step instead of a walk up to its root.
 struct WorldPose {
@@ -120,7 +163,7 @@ struct WorldPose {
     Vector3 TransformPoint(Vector3 local) const { return position + rotation * Vector3::Scale(scale, local); }
 };
 
-void AddInstance(const MeshRenderer& renderer, const WorldPose& pose, MaterialCache& materials, MeshDraws& draws) {
+void AddInstance(const MeshRenderer& renderer, const WorldPose& pose, Walk& walk) {
     const SceneObject& object = renderer.Object();
     Vector3 scale = Absolute(pose.scale);
     MeshInstance instance;
@@ -133,29 +176,30 @@ void AddInstance(const MeshRenderer& renderer, const WorldPose& pose, MaterialCa
         instance.center = pose.position;
         instance.size = scale;
     }
-    const Material& material = materials.Of(renderer);
+    const Material& material = walk.materials.Of(renderer);
     instance.color = material.color == kWhite ? ColorForName(object.Name()) : material.color;
     // The game's one scrolling texture is the guide arrows': a material whose
     // main texture has been moved shows them, scrolled as far.
     if (auto moved = material.textureOffsets.find("_MainTex"); moved != material.textureOffsets.end()) {
         instance.arrows = {1, moved->second.x};
     }
-    MeshShape shape = ShapeOf(renderer);
+    int shape = ShapeIndexOf(renderer, walk.engine, walk.draws.files);
     bool cover = instance.size.y < kGroundCoverHeight && instance.center.y < kGroundCoverHeight * 3;
-    if (cover && shape.primitive == Primitive::Box) {
+    bool box = shape == MeshShape{Primitive::Box, renderer.smooth}.Index();
+    if (cover && box) {
         // Only the top of a slab on the ground is ever seen: draw that face alone.
         instance.center += instance.rotation * Vector3{0, instance.size.y * 0.5f, 0};
-        shape.primitive = Primitive::Plane;
+        shape = MeshShape{Primitive::Plane, renderer.smooth}.Index();
     }
     if (cover) {
-        AddCover(draws.groundCover[shape.Index()], instance);
+        AddCover(ListOf(walk.draws.groundCover, shape), instance);
     } else {
-        draws.casters[shape.Index()].push_back(instance);
+        ListOf(walk.draws.casters, shape).push_back(instance);
     }
 }
 
-void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas, MaterialCache& materials,
-                 MeshDraws& draws) {
+void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas, Walk& walk) {
+    MeshDraws& draws = walk.draws;
     if (!object.ActiveInScene()) return;  // nor anything below it
     for (const auto& component : object.Components()) {
         if (auto* canvas = dynamic_cast<Canvas*>(component.get())) {
@@ -165,7 +209,7 @@ void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas
         }
         if (!component->IsActiveAndEnabled()) continue;
         if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
-            AddInstance(*renderer, pose, materials, draws);
+            AddInstance(*renderer, pose, walk);
         } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(component.get())) {
             draws.trails.emplace_back(trail, pose.position);
         } else if (auto* camera = dynamic_cast<Camera*>(component.get())) {
@@ -175,7 +219,7 @@ void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         const SceneObject& child = object.Child(i);
-        CollectTree(child, pose.Child(child.GetTransform()), inCanvas, materials, draws);
+        CollectTree(child, pose.Child(child.GetTransform()), inCanvas, walk);
     }
 }
 
@@ -183,51 +227,63 @@ void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas
 
 void CollectMeshes(Engine& engine, MeshDraws& draws) {
     draws.Clear();
-    MaterialCache materials;
+    Walk walk{engine, {}, draws};
     for (SceneObject* root : engine.LoadedRoots()) {
         const Transform& transform = root->GetTransform();
-        CollectTree(*root, {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()}, false,
-                    materials, draws);
+        CollectTree(*root, {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()}, false, walk);
     }
 }
 
 WindowMeshes::WindowMeshes() {
     glGenBuffers(1, &instanceBuffer_);
-    glGenVertexArrays(kShapeCount, arrays_.data());
-    glGenBuffers(kShapeCount, vertexBuffers_.data());
-    for (int i = 0; i < kShapeCount; ++i) {
-        std::vector<MeshVertex> triangles = PrimitiveTriangles(static_cast<Primitive>(i / 2), i % 2 == 1);
-        vertexCounts_[i] = static_cast<GLsizei>(triangles.size());
-        glBindVertexArray(arrays_[i]);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[i]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(MeshVertex)), triangles.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        for (GLuint location = 2; location <= 6; ++location) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribDivisor(location, 1);
-        }
+    for (int i = 0; i < kPrimitiveShapes; ++i) AddShape(PrimitiveTriangles(static_cast<Primitive>(i / 2), i % 2 == 1));
+}
+
+void WindowMeshes::AddShape(const std::vector<MeshVertex>& triangles) {
+    GLuint array = 0, buffer = 0;
+    glGenVertexArrays(1, &array);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(array);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(MeshVertex)), triangles.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    for (GLuint location = 2; location <= 6; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
     }
     glBindVertexArray(0);
+    arrays_.push_back(array);
+    vertexBuffers_.push_back(buffer);
+    vertexCounts_.push_back(static_cast<GLsizei>(triangles.size()));
 }
 
 WindowMeshes::~WindowMeshes() {
     glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteBuffers(kShapeCount, vertexBuffers_.data());
-    glDeleteVertexArrays(kShapeCount, arrays_.data());
+    glDeleteBuffers(static_cast<GLsizei>(vertexBuffers_.size()), vertexBuffers_.data());
+    glDeleteVertexArrays(static_cast<GLsizei>(arrays_.size()), arrays_.data());
 }
 
 void WindowMeshes::Upload(const MeshDraws& draws) {
+    // Models read since the last frame get their GL copies, once.
+    const std::vector<MeshModel>& models = draws.files.Models();
+    while (arrays_.size() < kPrimitiveShapes + models.size() * 2) {
+        size_t shape = arrays_.size() - kPrimitiveShapes;
+        AddShape(models[shape / 2].Triangles(shape % 2 == 1));
+    }
     uploaded_.clear();
-    for (int i = 0; i < kShapeCount; ++i) {
-        casterRanges_[i] = {static_cast<GLint>(uploaded_.size()), static_cast<GLsizei>(draws.casters[i].size())};
-        uploaded_.insert(uploaded_.end(), draws.casters[i].begin(), draws.casters[i].end());
-        coverRanges_[i] = {static_cast<GLint>(uploaded_.size()), static_cast<GLsizei>(draws.groundCover[i].size())};
-        uploaded_.insert(uploaded_.end(), draws.groundCover[i].begin(), draws.groundCover[i].end());
+    casterRanges_.assign(arrays_.size(), {});
+    coverRanges_.assign(arrays_.size(), {});
+    for (size_t i = 0; i < arrays_.size(); ++i) {
+        for (auto [lists, ranges] : {std::pair{&draws.casters, &casterRanges_}, std::pair{&draws.groundCover, &coverRanges_}}) {
+            if (i >= lists->size()) continue;
+            const std::vector<MeshInstance>& list = (*lists)[i];
+            (*ranges)[i] = {static_cast<GLint>(uploaded_.size()), static_cast<GLsizei>(list.size())};
+            uploaded_.insert(uploaded_.end(), list.begin(), list.end());
+        }
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_.size() * sizeof(MeshInstance)), uploaded_.data(),
@@ -236,8 +292,7 @@ void WindowMeshes::Upload(const MeshDraws& draws) {
 
 void WindowMeshes::Draw(bool casters, bool groundCover) const {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (int i = 0; i < kShapeCount; ++i) {
-        for (const Range* range : {casters ? &casterRanges_[i] : nullptr, groundCover ? &coverRanges_[i] : nullptr}) {
+    for (size_t i = 0; i < arrays_.size(); ++i) {        for (const Range* range : {casters ? &casterRanges_[i] : nullptr, groundCover ? &coverRanges_[i] : nullptr}) {
             if (!range || range->count == 0) continue;
             glBindVertexArray(arrays_[i]);
             // The instance attributes start at this list's first instance:

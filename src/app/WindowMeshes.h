@@ -1,12 +1,15 @@
 #pragma once
 
-#include <array>
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
 
+#include "app/WindowMeshFile.h"
 #include "platform/core/Math.h"
 #include "platform/presentation/MeshPrimitives.h"
 
@@ -35,14 +38,33 @@ struct MeshShape {
 
     int Index() const { return static_cast<int>(primitive) * 2 + (smooth ? 1 : 0); }
 };
-constexpr int kShapeCount = 7 * 2;
+// The primitives' shapes come first; the mesh files' follow, two each.
+constexpr int kPrimitiveShapes = 7 * 2;
+
+// The mesh files the scenes name, each read from assets/meshes once, on
+// first use, and shared by every renderer that names it.
+class MeshFileShapes {
+public:
+    // The shape of the file's model shaded smooth or flat; none for a file
+    // that is missing or broken, which is reported once, naming the file
+    // and the line at fault.
+    std::optional<int> Index(Engine& engine, const std::string& name, bool smooth);
+    // The models read so far, in the order of their shapes.
+    const std::vector<MeshModel>& Models() const { return models_; }
+
+private:
+    std::map<std::string, std::optional<int>, std::less<>> read_;  // file name to its place in models_
+    std::vector<MeshModel> models_;
+};
 
 // What one frame draws, by shape. Flat things on the ground (patches,
 // markings) are kept apart: they cast no shadow worth the cost of drawing
 // them into the sun's view again, and a flat box among them is drawn as its
 // top face alone.
 struct MeshDraws {
-    std::array<std::vector<MeshInstance>, kShapeCount> casters, groundCover;
+    // Indexed by shape; a list past the end has nothing to draw.
+    std::vector<std::vector<MeshInstance>> casters = std::vector<std::vector<MeshInstance>>(kPrimitiveShapes),
+                                           groundCover = std::vector<std::vector<MeshInstance>>(kPrimitiveShapes);
     // The outermost active canvases, met on the same walk: a canvas inside
     // another is drawn as part of it.
     std::vector<Canvas*> canvases;
@@ -50,6 +72,8 @@ struct MeshDraws {
     Camera* camera = nullptr;
     // The trail renderers shown, with where each is now.
     std::vector<std::pair<const TrailRenderer*, Vector3>> trails;
+    // Kept from frame to frame: the files are read once.
+    MeshFileShapes files;
 
     void Clear();
     size_t Count() const;
@@ -59,7 +83,8 @@ struct MeshDraws {
 // name, from run to run.
 Color ColorForName(std::string_view name);
 // Every active mesh renderer's instance: a named primitive the size of its
-// object's scale, or a box sized by its box collider, else by its scale;
+// object's scale, a mesh file's model in metres times its scale, or a box
+// sized by its box collider, else by its scale;
 // coloured by its material, else by its object's name. One walk of the
 // loaded scenes, which also finds the canvases and the main camera.
 void CollectMeshes(Engine& engine, MeshDraws& draws);
@@ -83,11 +108,14 @@ private:
         GLint first = 0;
         GLsizei count = 0;
     };
-    std::array<GLuint, kShapeCount> arrays_{}, vertexBuffers_{};
-    std::array<GLsizei, kShapeCount> vertexCounts_{};
+    // Makes the GL copy of a shape's triangles, as the shape's index.
+    void AddShape(const std::vector<MeshVertex>& triangles);
+
+    std::vector<GLuint> arrays_, vertexBuffers_;
+    std::vector<GLsizei> vertexCounts_;
     GLuint instanceBuffer_ = 0;
     std::vector<MeshInstance> uploaded_;
-    std::array<Range, kShapeCount> casterRanges_{}, coverRanges_{};
+    std::vector<Range> casterRanges_, coverRanges_;
 };
 
 }  // namespace furrow

@@ -16,9 +16,12 @@ const ClassRegistration<MeshRenderer> meshRendererClass("MeshRenderer", [](auto&
     c.Field("smooth", &MeshRenderer::smooth);
     c.Check([](MeshRenderer& renderer, std::vector<std::string>& problems) {
         if (renderer.mesh.empty() || PrimitiveNamed(renderer.mesh)) return;
+        bool file = renderer.mesh.ends_with(".mesh") && renderer.mesh.size() > 5;
+        if (file && renderer.mesh.find_first_of("/\\") == std::string::npos) return;
         std::string known;
         for (std::string_view name : PrimitiveNames()) known += (known.empty() ? "" : ", ") + std::string(name);
-        problems.push_back("MeshRenderer.mesh \"" + renderer.mesh + "\" is not a mesh; expected one of " + known);
+        problems.push_back("MeshRenderer.mesh \"" + renderer.mesh + "\" is not a mesh; expected one of " + known +
+                           ", or the name of a file of assets/meshes ending in .mesh, without a folder");
     });
 });
 

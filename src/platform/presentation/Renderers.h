@@ -30,8 +30,9 @@ private:
 };
 
 // Draws the object's mesh: a named primitive (see MeshPrimitives.h) the
-// size of the object's scale, or with no name a box the size of the
-// object's box collider (else of its scale).
+// size of the object's scale, a model of assets/meshes named by its file
+// ("Cow.mesh"), in metres times the object's scale, or with no name a box
+// the size of the object's box collider (else of its scale).
 class MeshRenderer : public Renderer {
 public:
     std::string mesh;
