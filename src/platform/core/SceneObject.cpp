@@ -47,6 +47,18 @@ void SceneObject::PropagateActive(bool parentActive) {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(activeInScene_);
 }
 
+void SceneObject::CopyStateFrom(const SceneObject& other) {
+    if (engine_) throw std::logic_error("CopyStateFrom on an object of a running scene: " + name_);
+    tag_ = other.tag_;
+    activeSelf_ = other.activeSelf_;
+    // The pose is taken as stored: set again through the setters, a rotation
+    // would be normalised a second time.
+    transform_.localPosition_ = other.transform_.localPosition_;
+    transform_.localRotation_ = other.transform_.localRotation_;
+    transform_.localScale_ = other.transform_.localScale_;
+    transform_.Changed();
+}
+
 SceneObject* SceneObject::FindChild(std::string_view name) const {
     for (const auto& child : children_) {
         if (child->name_ == name) return child.get();

@@ -27,6 +27,9 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
+    // Takes the tag, active flag and local pose of another object, for a
+    // copy of a built object that is not yet part of a running scene.
+    void CopyStateFrom(const SceneObject& other);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
