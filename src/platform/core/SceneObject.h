@@ -25,12 +25,12 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    const std::string& Tag() const { return *tag_; }
+    void SetTag(std::string_view tag);
     // Takes the tag, active flag and local pose of another object, for a
     // copy of a built object that is not yet part of a running scene.
     void CopyStateFrom(const SceneObject& other);
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInScene() const { return activeInScene_; }
@@ -113,7 +113,9 @@ private:
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    // Tags come from a small vocabulary shared by many objects (every patch
+    // of a field has one), so each distinct text is kept once.
+    const std::string* tag_;
     bool activeSelf_ = true;
     bool activeInScene_ = false;
     bool destroyed_ = false;
