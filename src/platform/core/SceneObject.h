@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/ComponentList.h"
 #include "platform/core/Transform.h"
 
 namespace furrow {
@@ -63,7 +64,7 @@ public:
     Component& AddComponent(const ClassInfo& info);
     void Attach(std::unique_ptr<Component> component);
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const ComponentList& Components() const { return components_; }
     Component* FindComponent(const ClassInfo& info) const;
 
     template <class T>
@@ -123,7 +124,7 @@ private:
     Transform transform_;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     Engine* engine_ = nullptr;
 };
 
