@@ -6,8 +6,8 @@
 // - the whole driving frame of cultivation level 1 with the plough working,
 //   at 1,200 and 120,000 patches;
 // - the whole frame of the same level with the driver standing on foot;
-// - a 120,000-patch field loaded from a scene file (time and the loading
-//   process's peak memory) and the same field built in code.
+// - fields of 1,200, 12,000 and 120,000 patches loaded from a scene file
+//   (time and the loading process's peak memory) and the largest built in code.
 //
 // Each figure is the median over the frames of a round; a round is repeated
 // (--rounds N, default 3; --only TEXT keeps the rows whose name holds TEXT)
@@ -218,8 +218,9 @@ int main(int argc, char** argv) {
     }
 
     bench::FieldProject small(bench::LevelGridFor(1200));
+    bench::FieldProject medium(bench::LevelGridFor(12000));
     bench::FieldProject large(bench::LevelGridFor(120000));
-    LoadFigures lastLoad;
+    LoadFigures lastLoad, smallLoad, mediumLoad;
     std::vector<Row> rows = {
         {"sweep, whole engine frame, 1,200 patches", "us", [] { return SweepFrame(1200); }},
         {"sweep, whole engine frame, 12,000 patches", "us", [] { return SweepFrame(12000); }},
@@ -227,6 +228,18 @@ int main(int argc, char** argv) {
         {"driving frame, cultivation 1, 1,200 patches", "us", [&] { return LevelFrame(small.Dir(), true); }},
         {"driving frame, cultivation 1, 120,000 patches", "us", [&] { return LevelFrame(large.Dir(), true); }},
         {"on-foot frame, cultivation 1, 1,200 patches", "us", [&] { return LevelFrame(small.Dir(), false); }},
+        {"1,200-patch level loaded from its scene file", "ms",
+         [&] {
+             smallLoad = LoadInChild(small.Dir());
+             return smallLoad.ms;
+         }},
+        {"  peak memory of that load (whole process)", "MB", [&] { return smallLoad.peakMb; }},
+        {"12,000-patch level loaded from its scene file", "ms",
+         [&] {
+             mediumLoad = LoadInChild(medium.Dir());
+             return mediumLoad.ms;
+         }},
+        {"  peak memory of that load (whole process)", "MB", [&] { return mediumLoad.peakMb; }},
         {"120,000-patch level loaded from its scene file", "ms",
          [&] {
              lastLoad = LoadInChild(large.Dir());

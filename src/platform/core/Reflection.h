@@ -50,6 +50,8 @@ struct FieldType {
     void* (*at)(void* field, size_t index) = nullptr;
     // A new default value, for fields read and written by copy (properties).
     std::shared_ptr<void> (*make)() = nullptr;
+    // Assigns one value of this type to another (copies of built objects).
+    void (*copy)(void* to, const void* from) = nullptr;
 
     const ClassInfo* ComponentClass() const;
     std::string Describe() const;  // "float", "array of Text", ...
@@ -189,6 +191,7 @@ const FieldType& FieldTypeOf() {
     static const FieldType type = [] {
         FieldType t{};
         t.make = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
+        t.copy = [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); };
         if constexpr (detail::IsVector<T>::value) {
             using E = typename detail::IsVector<T>::Element;
             t.kind = FieldKind::Array;

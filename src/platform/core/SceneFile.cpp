@@ -1,7 +1,9 @@
 #include "platform/core/SceneFile.h"
 
 #include <map>
+#include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,7 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/ObjectPath.h"
+#include "platform/core/ObjectStamp.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 
@@ -276,14 +279,16 @@ private:
                                                           " (known: " + JoinNames(known) + ")");
                     continue;
                 }
-                SetField(static_cast<void*>(component), *field, value, at + "/" + key, scope);
+                SetField(*component, *field, value, at + "/" + key, scope);
             }
         }
     }
 
-    void SetField(void* instance, const FieldInfo& field, const Json& value, const std::string& pointer, Scope& scope) {
+    void SetField(Component& component, const FieldInfo& field, const Json& value, const std::string& pointer, Scope& scope) {
+        void* instance = static_cast<void*>(&component);
         if (field.address) {
             Read(*field.type, value, field.address(instance), pointer, scope);
+            if (recording_) (*recording_)[&component].push_back({&field, nullptr});
             return;
         }
         // A property is written by copy, so it cannot wait for references or event bindings.
@@ -295,7 +300,9 @@ private:
             default: break;
         }
         std::shared_ptr<void> parsed = field.type->make();
-        if (Read(*field.type, value, parsed.get(), pointer, scope)) field.set(instance, parsed.get());
+        if (!Read(*field.type, value, parsed.get(), pointer, scope)) return;
+        field.set(instance, parsed.get());
+        if (recording_) (*recording_)[&component].push_back({&field, std::move(parsed)});
     }
 
     std::unique_ptr<SceneObject> Instantiate(const Json& prefabName, const std::string& pointer, Scope& outer) {
@@ -386,9 +393,31 @@ private:
         if (!grid.contains("prefab")) return Fault(scope.file, pointer, "missing \"prefab\"");
         if (rows == 0 || columns == 0) return;
         size_t faultsBefore = faults.size();
+        // The first cell is read from the prefab; while it reads without a
+        // fault, the others are copies of it, each counting as many prefab
+        // instances as it did.
+        size_t instancesBefore = instances_;
+        FieldWrites writes;
+        FieldWrites* outer = std::exchange(recording_, &writes);
+        std::unique_ptr<SceneObject> first = Instantiate(grid["prefab"], pointer + "/prefab", scope);
+        recording_ = outer;
+        size_t instancesPerCell = instances_ - instancesBefore;
+        std::optional<ObjectStamp> stamp;
+        if (faults.size() == faultsBefore) stamp.emplace(std::move(first), std::move(writes));
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
-                auto cell = Instantiate(grid["prefab"], pointer + "/prefab", scope);
+                std::unique_ptr<SceneObject> cell;
+                if (!stamp) {
+                    cell = std::move(first);
+                } else if (r == 0 && c == 0) {
+                    cell = stamp->Copy(recording_);
+                } else if (instances_ + instancesPerCell > limits_.prefabInstances) {
+                    // Read from the file, this cell reports where the limit is crossed.
+                    cell = Instantiate(grid["prefab"], pointer + "/prefab", scope);
+                } else {
+                    instances_ += instancesPerCell;
+                    cell = stamp->Copy(recording_);
+                }
                 cell->SetName(cell->Name() + "_" + std::to_string(r) + "_" + std::to_string(c));
                 Vector3 at = cell->GetTransform().LocalPosition();
                 cell->GetTransform().SetLocalPosition(at + Vector3{static_cast<float>(c) * spacing.x, 0, static_cast<float>(r) * spacing.y});
@@ -490,6 +519,8 @@ private:
     std::vector<PendingCheck> checks_;
     std::vector<std::string> instantiating_;
     size_t instances_ = 0;
+    // Set while a grid's first cell is read: what the file sets on each of its components.
+    FieldWrites* recording_ = nullptr;
     SceneLimits limits_;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -24,9 +26,23 @@ const ClassRegistration<SceneObject> sceneObjectClass("SceneObject", [](auto& c)
         "activeInScene", [](SceneObject& o) { return o.ActiveInScene(); }, [](SceneObject&, const bool&) {});
 });
 
+// The one copy of a tag's text. Scenes load on a worker thread, hence the
+// lock; the set's nodes never move, so a text stays where it is.
+const std::string& SharedTag(std::string_view tag) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> texts;
+    std::lock_guard lock(mutex);
+    return *texts.emplace(tag).first;
+}
+
 }  // namespace
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {
+    static const std::string& untagged = SharedTag("Untagged");
+    tag_ = &untagged;
+}
+
+void SceneObject::SetTag(std::string_view tag) { tag_ = &SharedTag(tag); }
 
 SceneObject::~SceneObject() = default;
 
@@ -45,6 +61,18 @@ void SceneObject::PropagateActive(bool parentActive) {
     // A step above may have switched this object again; the children follow
     // whatever holds now.
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(activeInScene_);
+}
+
+void SceneObject::CopyStateFrom(const SceneObject& other) {
+    if (engine_) throw std::logic_error("CopyStateFrom on an object of a running scene: " + name_);
+    tag_ = other.tag_;
+    activeSelf_ = other.activeSelf_;
+    // The pose is taken as stored: set again through the setters, a rotation
+    // would be normalised a second time.
+    transform_.localPosition_ = other.transform_.localPosition_;
+    transform_.localRotation_ = other.transform_.localRotation_;
+    transform_.localScale_ = other.transform_.localScale_;
+    transform_.Changed();
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/ComponentList.h"
 #include "platform/core/Transform.h"
 
 namespace furrow {
@@ -25,9 +26,12 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& Tag() const { return *tag_; }
+    void SetTag(std::string_view tag);
+    // Takes the tag, active flag and local pose of another object, for a
+    // copy of a built object that is not yet part of a running scene.
+    void CopyStateFrom(const SceneObject& other);
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInScene() const { return activeInScene_; }
@@ -60,7 +64,7 @@ public:
     Component& AddComponent(const ClassInfo& info);
     void Attach(std::unique_ptr<Component> component);
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const ComponentList& Components() const { return components_; }
     Component* FindComponent(const ClassInfo& info) const;
 
     template <class T>
@@ -110,7 +114,9 @@ private:
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    // Tags come from a small vocabulary shared by many objects (every patch
+    // of a field has one), so each distinct text is kept once.
+    const std::string* tag_;
     bool activeSelf_ = true;
     bool activeInScene_ = false;
     bool destroyed_ = false;
@@ -118,7 +124,7 @@ private:
     Transform transform_;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     Engine* engine_ = nullptr;
 };
 
