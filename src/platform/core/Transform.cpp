@@ -52,9 +52,12 @@ void Transform::SetRotation(Quaternion rotation) {
     SetLocalRotation(parent ? parent->GetTransform().Rotation().Inverse() * rotation : rotation);
 }
 
+// Both halves from the parent's pose as it stands, counted as one change.
 void Transform::SetPose(Vector3 position, Quaternion rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    const SceneObject* parent = owner_.Parent();
+    localPosition_ = parent ? parent->GetTransform().InverseTransformPoint(position) : position;
+    localRotation_ = (parent ? parent->GetTransform().Rotation().Inverse() * rotation : rotation).Normalized();
+    Changed();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
