@@ -97,6 +97,7 @@ std::string SceneObject::Path() const {
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     SceneObject& added = *child;
     child->parent_ = this;
+    added.transform_.Invalidate();
     children_.push_back(std::move(child));
     if (engine_) engine_->AttachTree(added);
     return added;
@@ -112,6 +113,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     std::unique_ptr<SceneObject> detached = std::move(*it);
     children_.erase(it);
     detached->parent_ = nullptr;
+    detached->transform_.Invalidate();
     return detached;
 }
 

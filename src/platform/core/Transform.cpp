@@ -42,21 +42,6 @@ void Transform::SetLocalScale(Vector3 scale) {
     Changed();
 }
 
-Vector3 Transform::Position() const {
-    const SceneObject* parent = owner_.Parent();
-    return parent ? parent->GetTransform().TransformPoint(localPosition_) : localPosition_;
-}
-
-Quaternion Transform::Rotation() const {
-    const SceneObject* parent = owner_.Parent();
-    return parent ? parent->GetTransform().Rotation() * localRotation_ : localRotation_;
-}
-
-Vector3 Transform::LossyScale() const {
-    const SceneObject* parent = owner_.Parent();
-    return parent ? Vector3::Scale(parent->GetTransform().LossyScale(), localScale_) : localScale_;
-}
-
 void Transform::SetPosition(Vector3 position) {
     const SceneObject* parent = owner_.Parent();
     SetLocalPosition(parent ? parent->GetTransform().InverseTransformPoint(position) : position);
@@ -67,9 +52,12 @@ void Transform::SetRotation(Quaternion rotation) {
     SetLocalRotation(parent ? parent->GetTransform().Rotation().Inverse() * rotation : rotation);
 }
 
+// Both halves from the parent's pose as it stands, counted as one change.
 void Transform::SetPose(Vector3 position, Quaternion rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    const SceneObject* parent = owner_.Parent();
+    localPosition_ = parent ? parent->GetTransform().InverseTransformPoint(position) : position;
+    localRotation_ = (parent ? parent->GetTransform().Rotation().Inverse() * rotation : rotation).Normalized();
+    Changed();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -83,15 +71,31 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {divide(local.x, scale.x), divide(local.y, scale.y), divide(local.z, scale.z)};
 }
 
+const Transform::WorldPose& Transform::World() const {
+    if (!stale_) return world_;
+    if (const SceneObject* parent = owner_.Parent()) {
+        const WorldPose& above = parent->GetTransform().World();
+        world_.position = above.position + above.rotation * Vector3::Scale(above.scale, localPosition_);
+        world_.rotation = above.rotation * localRotation_;
+        world_.scale = Vector3::Scale(above.scale, localScale_);
+        world_.version = above.version + version_;
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_, version_};
+    }
+    stale_ = false;
+    return world_;
+}
+
 void Transform::Changed() {
     ++version_;
     for (SceneObject* o = &owner_; o; o = o->Parent()) ++o->GetTransform().subtreeVersion_;
+    Invalidate();
 }
 
-uint64_t Transform::WorldVersion() const {
-    uint64_t version = 0;
-    for (const SceneObject* o = &owner_; o; o = o->Parent()) version += o->GetTransform().version_;
-    return version;
+void Transform::Invalidate() {
+    if (stale_) return;
+    stale_ = true;
+    for (const auto& child : owner_.children_) child->transform_.Invalidate();
 }
 
 }  // namespace furrow

@@ -9,7 +9,8 @@ namespace furrow {
 class SceneObject;
 
 // An object's pose: local position, rotation and scale relative to its
-// parent; the world pose is derived on demand through the parents.
+// parent. The world pose is derived through the parents and kept until a
+// pose above or here changes, so reading it costs one look, not a walk.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -21,9 +22,9 @@ public:
     void SetLocalRotation(Quaternion rotation);
     void SetLocalScale(Vector3 scale);
 
-    Vector3 Position() const;
-    Quaternion Rotation() const;
-    Vector3 LossyScale() const;
+    Vector3 Position() const { return World().position; }
+    Quaternion Rotation() const { return World().rotation; }
+    Vector3 LossyScale() const { return World().scale; }
     void SetPosition(Vector3 position);
     void SetRotation(Quaternion rotation);
     void SetPose(Vector3 position, Quaternion rotation);
@@ -42,7 +43,7 @@ public:
 
     // Grows whenever this pose or a parent's changes, so a reader can tell
     // cheaply whether the world pose moved since it last looked.
-    uint64_t WorldVersion() const;
+    uint64_t WorldVersion() const { return World().version; }
     // Grows whenever this pose or a pose anywhere below it changes, so a
     // reader watching many objects under one parent can skip them all while
     // nothing there moved (a parent's own moves show in WorldVersion()).
@@ -52,8 +53,20 @@ public:
 
 private:
     friend class SceneObject;
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        uint64_t version = 0;  // the sum of the versions from here to the root
+    };
+
+    const WorldPose& World() const;
     // Counts a change of this pose, here and in every parent's subtree count.
     void Changed();
+    // The kept world pose of this object and of everything below it is stale
+    // (a pose above changed, or the object moved to another parent). A stale
+    // pose has only stale poses below it, so the walk stops at the first one.
+    void Invalidate();
 
     SceneObject& owner_;
     Vector3 localPosition_{};
@@ -61,6 +74,8 @@ private:
     Vector3 localScale_ = Vector3::One();
     uint64_t version_ = 0;
     uint64_t subtreeVersion_ = 0;
+    mutable WorldPose world_;
+    mutable bool stale_ = true;
 };
 
 }  // namespace furrow

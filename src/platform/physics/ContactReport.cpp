@@ -15,10 +15,10 @@ namespace {
 
 enum class Phase { Enter, Stay, Leave };
 
-// The behaviours on the object that take part now, over a snapshot: a
-// callback may add components or switch them.
-template <class Call>
-void ForEachReceiver(SceneObject* object, Call&& call) {
+// The behaviours on the object that take part now, over a snapshot of those
+// `wanted` picks: a callback may add components or switch them.
+template <class Wanted, class Call>
+void ForEachReceiver(SceneObject* object, Wanted&& wanted, Call&& call) {
     if (!object || !object->ActiveInScene()) return;
     const auto& components = object->Components();
     constexpr size_t kInline = 16;
@@ -29,34 +29,33 @@ void ForEachReceiver(SceneObject* object, Call&& call) {
         heapSnapshot.resize(components.size());
         snapshot = heapSnapshot.data();
     }
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) snapshot[i] = components[i].get();
+    size_t count = 0;
+    for (const auto& c : components) {
+        if (wanted(*c)) snapshot[count++] = c.get();
+    }
     for (size_t i = 0; i < count; ++i) {
         if (snapshot[i]->IsActiveAndEnabled()) call(*snapshot[i]);
     }
 }
 
-bool HasStayReceiver(const SceneObject& object) {
-    for (const auto& c : object.Components()) {
-        if (c->Class().receivesTriggerStay) return true;
-    }
-    return false;
+template <class Call>
+void ForEachReceiver(SceneObject* object, Call&& call) {
+    ForEachReceiver(object, [](const Component&) { return true; }, call);
 }
 
 void SendTrigger(SceneObject* target, Collider& other, Phase phase) {
-    // Most objects in a pair (field patches, the tractor's parts) have no
-    // stay step of their own; calling the empty one on each would be the
-    // bulk of the dispatch.
-    if (phase == Phase::Stay && (!target || !HasStayReceiver(*target))) return;
-    ForEachReceiver(target, [&](Component& c) {
-        switch (phase) {
-            case Phase::Enter: c.OnTriggerEnter(other); break;
-            case Phase::Stay:
-                if (c.Class().receivesTriggerStay) c.OnTriggerStay(other);
-                break;
-            case Phase::Leave: c.OnTriggerLeave(other); break;
-        }
-    });
+    switch (phase) {
+        case Phase::Enter: ForEachReceiver(target, [&](Component& c) { c.OnTriggerEnter(other); }); break;
+        case Phase::Stay:
+            // Most objects in a pair (field patches, the tractor's parts) have
+            // no stay step of their own; calling the empty one on each would
+            // be the bulk of the dispatch.
+            ForEachReceiver(
+                target, [](const Component& c) { return c.Class().receivesTriggerStay; },
+                [&](Component& c) { c.OnTriggerStay(other); });
+            break;
+        case Phase::Leave: ForEachReceiver(target, [&](Component& c) { c.OnTriggerLeave(other); }); break;
+    }
 }
 
 void DeliverTrigger(const ContactReport::TriggerPair& pair, Phase phase) {

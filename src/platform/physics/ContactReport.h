@@ -39,7 +39,7 @@ public:
     void EndStep() {
         entered_.clear();
         left_.clear();
-        std::stable_sort(found_.begin(), found_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        SortFound();
         found_.erase(std::unique(found_.begin(), found_.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; }),
                      found_.end());
         auto old = current_.begin();
@@ -89,6 +89,20 @@ public:
     }
 
 private:
+    // By key, keeping the order of finding among equal keys. A step finds a
+    // handful of pairs: sorted in place they cost no buffer to allocate.
+    void SortFound() {
+        auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+        constexpr size_t kInPlace = 32;
+        if (found_.size() > kInPlace) {
+            std::stable_sort(found_.begin(), found_.end(), byKey);
+            return;
+        }
+        for (auto it = found_.begin(); it != found_.end(); ++it) {
+            std::rotate(std::upper_bound(found_.begin(), it, *it, byKey), it, it + 1);
+        }
+    }
+
     // Kept between steps so a step allocates nothing once they have grown.
     std::vector<Entry> current_;  // sorted by key
     std::vector<Entry> found_;

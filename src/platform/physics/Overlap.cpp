@@ -48,17 +48,20 @@ bool BoxesOverlap(const OverlapVolume& a, const OverlapVolume& b, float shrink) 
         float distance = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
         if (std::abs(distance) >= ra + eb[j]) return false;
     }
-    for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-        for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
-            float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
-            float distance = t[i2] * r[i1][j] - t[i1] * r[i2][j];
-            if (std::abs(distance) >= ra + rb) return false;
-        }
-    }
-    return true;
+    // The nine edge pairs, spelled out at compile time: a loop with the
+    // indices worked out at run time was the bulk of a trigger sweep.
+    auto edgesApart = [&]<int i, int j>() {
+        constexpr int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+        float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+        float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+        float distance = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+        return std::abs(distance) >= ra + rb;
+    };
+    return !(edgesApart.template operator()<0, 0>() || edgesApart.template operator()<0, 1>() ||
+             edgesApart.template operator()<0, 2>() || edgesApart.template operator()<1, 0>() ||
+             edgesApart.template operator()<1, 1>() || edgesApart.template operator()<1, 2>() ||
+             edgesApart.template operator()<2, 0>() || edgesApart.template operator()<2, 1>() ||
+             edgesApart.template operator()<2, 2>());
 }
 
 // Runs `use` with a Bullet shape of the geometry, built on the stack.

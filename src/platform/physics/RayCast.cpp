@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace furrow {
 
@@ -13,11 +12,13 @@ struct LocalHit {
     btVector3 normal;
 };
 
-// The broadphase's candidates: every object whose box the segment crosses.
+// Hands `visit` every object whose box the segment crosses, as the
+// broadphase meets it (nothing is gathered, so a cast allocates nothing).
+template <class Visit>
 struct Candidates : btBroadphaseRayCallback {
-    std::vector<const btCollisionObject*> objects;
+    Visit& visit;
 
-    Candidates(const btVector3& from, const btVector3& to) {
+    Candidates(const btVector3& from, const btVector3& to, Visit& visitor) : visit(visitor) {
         btVector3 direction = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
@@ -26,7 +27,7 @@ struct Candidates : btBroadphaseRayCallback {
         m_lambda_max = direction.dot(to - from);
     }
     bool process(const btBroadphaseProxy* proxy) override {
-        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
 };
@@ -162,29 +163,29 @@ std::optional<RayHit> CastRay(btCollisionWorld& world, const btVector3& from, co
 std::optional<RayHit> CastSphere(btCollisionWorld& world, const btVector3& from, const btVector3& to, btScalar radius,
                                  const btCollisionObject* ignore) {
     if ((to - from).fuzzyZero()) return std::nullopt;
-    Candidates candidates(from, to);
-    btVector3 reach(radius, radius, radius);
-    world.getBroadphase()->rayTest(from, to, candidates, -reach, reach);
     std::optional<RayHit> best;
     auto consider = [&](const btCollisionObject* object, int part, std::optional<LocalHit> hit) {
         if (!hit || (best && hit->t >= best->fraction)) return;
         // The point struck lies on the shape, a radius short of the ball's centre.
         best = RayHit{object, part, hit->t, from.lerp(to, hit->t) - hit->normal * radius, hit->normal};
     };
-    for (const btCollisionObject* object : candidates.objects) {
-        if (object == ignore || !object->hasContactResponse()) continue;
+    auto visit = [&](const btCollisionObject* object) {
+        if (object == ignore || !object->hasContactResponse()) return;
         const btCollisionShape& shape = *object->getCollisionShape();
         const btTransform& where = object->getWorldTransform();
         if (!shape.isCompound()) {
             consider(object, -1, SweepShape(shape, where, from, to, radius));
-            continue;
+            return;
         }
         const auto& compound = static_cast<const btCompoundShape&>(shape);
         for (int i = 0; i < compound.getNumChildShapes(); ++i) {
             consider(object, i,
                      SweepShape(*compound.getChildShape(i), where * compound.getChildTransform(i), from, to, radius));
         }
-    }
+    };
+    Candidates candidates(from, to, visit);
+    btVector3 reach(radius, radius, radius);
+    world.getBroadphase()->rayTest(from, to, candidates, -reach, reach);
     return best;
 }
 

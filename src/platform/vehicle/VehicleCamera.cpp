@@ -65,32 +65,35 @@ void VehicleCamera::SetTargetObject(SceneObject* vehicle) {
     }
 }
 
-Vector3 VehicleCamera::DesiredPosition() const {
-    if (!target) return GetTransform().Position();
+Vector3 VehicleCamera::DesiredPosition() const { return Desired().position; }
+
+Quaternion VehicleCamera::DesiredRotation() const { return Desired().rotation; }
+
+VehicleCamera::Pose VehicleCamera::Desired() const {
+    if (!target) return {GetTransform().Position(), GetTransform().Rotation()};
     const Transform& vehicle = target->GetTransform();
     switch (view_) {
-        case kCab: return vehicle.TransformPoint(cabOffset);
-        case kTop: return vehicle.Position() + Vector3{0, topHeight, 0};
+        case kCab: return {vehicle.TransformPoint(cabOffset), vehicle.Rotation()};
+        case kTop: return {vehicle.Position() + Vector3{0, topHeight, 0}, Heading(vehicle) * Quaternion::Euler({90, 0, 0})};
         default: {
             Quaternion heading = Heading(vehicle);
             Vector3 pivot = vehicle.Position() + heading * TPSOffset;
-            return pivot + heading * Vector3{0, TPSHeight, -TPSDistance};
+            return {pivot + heading * Vector3{0, TPSHeight, -TPSDistance}, heading * Tilt()};
         }
     }
 }
 
-Quaternion VehicleCamera::DesiredRotation() const {
-    if (!target) return GetTransform().Rotation();
-    const Transform& vehicle = target->GetTransform();
-    switch (view_) {
-        case kCab: return vehicle.Rotation();
-        case kTop: return Heading(vehicle) * Quaternion::Euler({90, 0, 0});
-        default: return Heading(vehicle) * Quaternion::Euler({TPSPitch, 0, 0});
+Quaternion VehicleCamera::Tilt() const {
+    if (!(tiltPitch_ == TPSPitch)) {
+        tiltPitch_ = TPSPitch;
+        tilt_ = Quaternion::Euler({TPSPitch, 0, 0});
     }
+    return tilt_;
 }
 
 void VehicleCamera::Snap() {
-    GetTransform().SetPose(DesiredPosition(), DesiredRotation());
+    Pose desired = Desired();
+    GetTransform().SetPose(desired.position, desired.rotation);
     followed_ = target;
     placed_ = true;
 }
@@ -109,8 +112,8 @@ void VehicleCamera::OnLateStep() {
     }
     float t = 1 - std::exp(-followSpeed * GetEngine().GetTime().deltaTime);
     Transform& self = GetTransform();
-    self.SetPose(Vector3::Lerp(self.Position(), DesiredPosition(), t),
-                 Quaternion::Slerp(self.Rotation(), DesiredRotation(), t));
+    Pose desired = Desired();
+    self.SetPose(Vector3::Lerp(self.Position(), desired.position, t), Quaternion::Slerp(self.Rotation(), desired.rotation, t));
 }
 
 }  // namespace furrow

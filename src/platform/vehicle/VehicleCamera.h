@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -48,12 +49,22 @@ protected:
     void OnLateStep() override;
 
 private:
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    // Both halves of where the camera should be, the vehicle's heading worked out once.
+    Pose Desired() const;
+    // The behind view's look down, kept while TPSPitch stays what it was.
+    Quaternion Tilt() const;
     void Snap();
     bool ValidView(int32_t view) const;
 
     int32_t view_ = kBehind;
     const VehicleController* followed_ = nullptr;
     bool placed_ = false;
+    mutable float tiltPitch_ = std::nanf("");
+    mutable Quaternion tilt_;
 };
 
 }  // namespace furrow

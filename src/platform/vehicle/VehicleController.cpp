@@ -115,7 +115,7 @@ float VehicleController::Speed() const { return GroundVelocity().Length() * kKmh
 float VehicleController::ForwardSpeed() const {
     const Rigidbody* body = Object().GetComponent<Rigidbody>();
     if (!body || !body->IsInWorld()) return 0;
-    return Vector3::Dot(GroundVelocity(), body->Rotation() * Vector3::Forward());
+    return Vector3::Dot(AlongGround(body->Velocity(), GroundNormal()), body->Rotation() * Vector3::Forward());
 }
 
 float VehicleController::EnginePitch() const { return Lerp(minEnginePitch, maxEnginePitch, revs_); }
@@ -254,18 +254,18 @@ void VehicleController::ReadControls(bool kinematic) {
     brake_ = std::clamp(brake, 0.0f, 1.0f);
 }
 
-void VehicleController::Drive(Rigidbody& body) {
+void VehicleController::Drive(Rigidbody& body, const Motion& motion) {
     const float dt = Time::kFixedDeltaTime;
     Physics& physics = GetEngine().Module<Physics>();
     const float mass = body.IsKinematic() ? 0.0f : std::max(body.Mass(), 1e-3f);
     const Vector3 gravity = physics.Gravity();
     // Forward along the ground under the wheels: a chassis pitching on its
     // springs is no slope.
-    Vector3 forward = body.Rotation() * Vector3::Forward();
-    Vector3 ground = GroundNormal();
+    Vector3 forward = motion.heading;
+    const Vector3 ground = motion.ground;
     const bool grounded = ground.Length() > 0;
     if (grounded) forward = (forward - ground * Vector3::Dot(forward, ground)).Normalized();
-    const float v = Vector3::Dot(AlongGround(body.Velocity(), ground), forward);
+    const float v = Vector3::Dot(motion.velocity, forward);
 
     // Bullet's wheels roll for free and the air does not push back: the
     // vehicle's own resistances, against the way it moves.
@@ -326,9 +326,14 @@ void VehicleController::OnPhysicsStep() {
     if (!EnsureVehicle(*body)) return;
     FollowCenterOfMass(*body);
     ReadControls(body->IsKinematic());
-    Drive(*body);
+    // Read once: driving pushes the body but moves nothing until the step.
+    Motion motion;
+    motion.ground = GroundNormal();
+    motion.heading = body->Rotation() * Vector3::Forward();
+    motion.velocity = AlongGround(body->Velocity(), motion.ground);
+    Drive(*body, motion);
     const float dt = Time::kFixedDeltaTime;
-    const float forwardSpeed = ForwardSpeed();
+    const float forwardSpeed = Vector3::Dot(motion.velocity, motion.heading);
     for (Wheel& wheel : wheels_) {
         wheel.spin += forwardSpeed * dt / (wheel.front ? frontWheelRadius : rearWheelRadius);
     }

@@ -104,10 +104,17 @@ private:
         float spin = 0;  // radians rolled
     };
 
+    // How the body moves as a physics step begins.
+    struct Motion {
+        Vector3 ground;    // GroundNormal()
+        Vector3 heading;   // the body's forward axis
+        Vector3 velocity;  // along the ground
+    };
+
     bool EnsureVehicle(Rigidbody& body);
     void TearDown();
     void ReadControls(bool kinematic);
-    void Drive(Rigidbody& body);
+    void Drive(Rigidbody& body, const Motion& motion);
     void FollowCenterOfMass(Rigidbody& body);
     void PlaceWheelConnections(const Rigidbody& body);
     void ReportOnce(const std::string& message);
