@@ -45,10 +45,9 @@ MeshShape ShapeOf(const MeshRenderer& renderer) {
 
 bool Near(Vector3 a, Vector3 b) { return (a - b).Length() < 1e-3f; }
 
-// Adds a flat piece of ground cover, joined to the last one when it
-// continues it: same colour, turn and depth, edge to edge along its width.
-// A field's rows of alike patches become a few long strips.
-void AddCover(std::vector<MeshInstance>& list, const MeshInstance& next) {
+}  // namespace
+
+void AddGroundCover(std::vector<MeshInstance>& list, const MeshInstance& next) {
     if (!list.empty()) {
         MeshInstance& last = list.back();
         Vector3 across = last.rotation * Vector3::Right();
@@ -61,6 +60,8 @@ void AddCover(std::vector<MeshInstance>& list, const MeshInstance& next) {
     }
     list.push_back(next);
 }
+
+namespace {
 
 // The shared materials met in one walk, found by name once each.
 class MaterialCache {
@@ -148,15 +149,16 @@ void AddInstance(const MeshRenderer& renderer, const WorldPose& pose, MaterialCa
         shape.primitive = Primitive::Plane;
     }
     if (cover) {
-        AddCover(draws.groundCover[shape.Index()], instance);
+        AddGroundCover(draws.groundCover[shape.Index()], instance);
     } else {
         draws.casters[shape.Index()].push_back(instance);
     }
 }
 
 void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas, MaterialCache& materials,
-                 MeshDraws& draws) {
+                 MeshDraws& draws, const std::function<bool(const SceneObject&)>& leaveOut) {
     if (!object.ActiveInScene()) return;  // nor anything below it
+    if (leaveOut && leaveOut(object)) return;
     for (const auto& component : object.Components()) {
         if (auto* canvas = dynamic_cast<Canvas*>(component.get())) {
             // A switched-off canvas hides the canvases inside it too.
@@ -175,20 +177,32 @@ void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         const SceneObject& child = object.Child(i);
-        CollectTree(child, pose.Child(child.GetTransform()), inCanvas, materials, draws);
+        CollectTree(child, pose.Child(child.GetTransform()), inCanvas, materials, draws, leaveOut);
     }
+}
+
+WorldPose RootPose(const Transform& transform) {
+    return {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
+}
+
+WorldPose PoseOf(const SceneObject& object) {
+    const SceneObject* parent = object.Parent();
+    return parent ? PoseOf(*parent).Child(object.GetTransform()) : RootPose(object.GetTransform());
 }
 
 }  // namespace
 
-void CollectMeshes(Engine& engine, MeshDraws& draws) {
+void CollectMeshes(Engine& engine, MeshDraws& draws, const std::function<bool(const SceneObject&)>& leaveOut) {
     draws.Clear();
     MaterialCache materials;
     for (SceneObject* root : engine.LoadedRoots()) {
-        const Transform& transform = root->GetTransform();
-        CollectTree(*root, {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()}, false,
-                    materials, draws);
+        CollectTree(*root, RootPose(root->GetTransform()), false, materials, draws, leaveOut);
     }
+}
+
+void CollectSubtree(const SceneObject& object, MeshDraws& draws) {
+    MaterialCache materials;
+    CollectTree(object, PoseOf(object), false, materials, draws, {});
 }
 
 WindowMeshes::WindowMeshes() {

@@ -1,0 +1,187 @@
+#include "app/WindowPatchCache.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/presentation/Renderers.h"
+
+namespace furrow {
+
+namespace {
+
+const MeshRenderer* RendererOf(const SceneObject& object) { return object.GetComponent<MeshRenderer>(); }
+
+// Meshes and colliders only: nothing that could move the patch or draw
+// anything but its looks.
+bool StillPiece(const SceneObject& object) {
+    return std::all_of(object.Components().begin(), object.Components().end(), [](const auto& component) {
+        return dynamic_cast<const MeshRenderer*>(component.get()) || dynamic_cast<const Collider*>(component.get());
+    });
+}
+
+bool IsPatch(const SceneObject& patch) {
+    if (!StillPiece(patch)) return false;
+    for (size_t i = 0; i < patch.ChildCount(); ++i) {
+        const SceneObject& look = patch.Child(i);
+        if (look.ChildCount() > 0 || !StillPiece(look)) return false;
+    }
+    return true;
+}
+
+bool IsPatchGroup(const SceneObject& object) {
+    if (object.ChildCount() < PatchCache::kMinPatches) return false;
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        if (!IsPatch(object.Child(i))) return false;
+    }
+    return true;
+}
+
+// Calls `visit(bit)` for each switch that decides what a patch shows, in a fixed order.
+template <class Visit>
+void ForEachSwitch(const SceneObject& patch, Visit&& visit) {
+    auto object = [&](const SceneObject& o) {
+        visit(o.ActiveSelf());
+        if (const MeshRenderer* renderer = RendererOf(o)) visit(renderer->IsEnabled());
+    };
+    object(patch);
+    for (size_t i = 0; i < patch.ChildCount(); ++i) object(patch.Child(i));
+}
+
+}  // namespace
+
+void PatchCache::Update(Engine& engine) {
+    std::vector<SceneObject*> roots = engine.LoadedRoots();
+    // Only with the same roots are the groups' objects still there to be checked.
+    if (roots != roots_ ||
+        std::any_of(groups_.begin(), groups_.end(), [this](const Group& g) { return !StillInPlace(g); })) {
+        roots_ = std::move(roots);
+        FindGroups(engine);
+    }
+    for (Group& group : groups_) {
+        bool wasShown = group.shown;
+        group.shown = group.object->ActiveInScene();
+        if (!group.shown) continue;
+        // Switches below a hidden group say nothing of what it shows once shown.
+        if (!wasShown || group.patches.size() != group.object->ChildCount()) {
+            Rebuild(group);
+            continue;
+        }
+        bool changed = false;
+        for (size_t i = 0; i < group.patches.size(); ++i) {
+            Patch& patch = group.patches[i];
+            const SceneObject& now = group.object->Child(i);
+            size_t bit = 0;
+            bool same = &now == patch.object && now.ChildCount() == patch.childCount;
+            if (same) {
+                ForEachSwitch(now, [&](bool on) {
+                    same = same && bit < patch.switches.size() && patch.switches[bit] == on;
+                    ++bit;
+                });
+                same = same && bit == patch.switches.size();
+            }
+            if (same) continue;
+            patch.object = &now;
+            RefreshPatch(patch);
+            changed = true;
+        }
+        if (changed) Join(group);
+    }
+}
+
+bool PatchCache::Holds(const SceneObject& object) const {
+    return std::any_of(groups_.begin(), groups_.end(), [&](const Group& g) { return g.object == &object; });
+}
+
+void PatchCache::AddTo(MeshDraws& draws) const {
+    for (const Group& group : groups_) {
+        if (!group.shown) continue;
+        for (int i = 0; i < kShapeCount; ++i) {
+            draws.casters[i].insert(draws.casters[i].end(), group.casters[i].begin(), group.casters[i].end());
+            for (const MeshInstance& strip : group.groundCover[i]) AddGroundCover(draws.groundCover[i], strip);
+        }
+    }
+}
+
+void PatchCache::FindGroups(Engine& engine) {
+    groups_.clear();
+    std::vector<const SceneObject*> path;
+    std::vector<size_t> indices;
+    auto find = [&](auto& self, const SceneObject& object, size_t index) -> void {
+        path.push_back(&object);
+        indices.push_back(index);
+        if (IsPatchGroup(object)) {
+            Group& group = groups_.emplace_back();
+            group.object = &object;
+            group.path = path;
+            group.childIndices = indices;
+            for (const SceneObject* step : path) {
+                const Transform& pose = step->GetTransform();
+                group.positions.push_back(pose.LocalPosition());
+                group.rotations.push_back(pose.LocalRotation());
+                group.scales.push_back(pose.LocalScale());
+            }
+        } else {
+            for (size_t i = 0; i < object.ChildCount(); ++i) self(self, object.Child(i), i);
+        }
+        path.pop_back();
+        indices.pop_back();
+    };
+    for (SceneObject* root : engine.LoadedRoots()) find(find, *root, 0);
+}
+
+bool PatchCache::StillInPlace(const Group& group) const {
+    if (std::find(roots_.begin(), roots_.end(), group.path.front()) == roots_.end()) return false;
+    for (size_t k = 0; k < group.path.size(); ++k) {
+        if (k > 0) {
+            const SceneObject* parent = group.path[k - 1];
+            size_t index = group.childIndices[k];
+            if (index >= parent->ChildCount() || &parent->Child(index) != group.path[k]) return false;
+        }
+        const Transform& pose = group.path[k]->GetTransform();
+        if (pose.LocalPosition() != group.positions[k] || pose.LocalRotation() != group.rotations[k] ||
+            pose.LocalScale() != group.scales[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void PatchCache::Rebuild(Group& group) {
+    group.patches.assign(group.object->ChildCount(), {});
+    for (size_t i = 0; i < group.patches.size(); ++i) {
+        group.patches[i].object = &group.object->Child(i);
+        RefreshPatch(group.patches[i]);
+    }
+    Join(group);
+}
+
+void PatchCache::RefreshPatch(Patch& patch) {
+    patch.childCount = patch.object->ChildCount();
+    patch.switches.clear();
+    ForEachSwitch(*patch.object, [&](bool on) { patch.switches.push_back(on); });
+    scratch_.Clear();
+    CollectSubtree(*patch.object, scratch_);
+    patch.pieces.clear();
+    for (int i = 0; i < kShapeCount; ++i) {
+        for (const MeshInstance& instance : scratch_.casters[i]) patch.pieces.push_back({i, false, instance});
+        for (const MeshInstance& instance : scratch_.groundCover[i]) patch.pieces.push_back({i, true, instance});
+    }
+}
+
+void PatchCache::Join(Group& group) {
+    for (auto& list : group.casters) list.clear();
+    for (auto& list : group.groundCover) list.clear();
+    for (const Patch& patch : group.patches) {
+        for (const Piece& piece : patch.pieces) {
+            if (piece.cover) {
+                AddGroundCover(group.groundCover[piece.shape], piece.instance);
+            } else {
+                group.casters[piece.shape].push_back(piece.instance);
+            }
+        }
+    }
+}
+
+}  // namespace furrow

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/WindowMeshes.h"
+
+namespace furrow {
+
+class Engine;
+class SceneObject;
+class Transform;
+
+// The drawn instances of a field's patches, kept from frame to frame. A
+// patch group is an object with many children (the patches) whose subtrees
+// hold nothing but meshes and colliders, a child and its looks below it:
+// such patches never move, and only their looks change, by switching a look
+// object or its renderer on or off. So each frame only those switches are
+// read, only the patches where one changed are collected again, and the
+// group's strips are joined again only when one did.
+class PatchCache {
+public:
+    // Finds the groups again whenever the loaded roots change.
+    void Update(Engine& engine);
+    // Whether `object` is a group the cache draws (the mesh walk leaves it out).
+    bool Holds(const SceneObject& object) const;
+    // The instances of the groups shown now.
+    void AddTo(MeshDraws& draws) const;
+
+    // Fewer patches than this are left to the walk of every frame.
+    static constexpr size_t kMinPatches = 100;
+
+private:
+    struct Piece {
+        int shape;
+        bool cover;
+        MeshInstance instance;
+    };
+    struct Patch {
+        const SceneObject* object = nullptr;
+        size_t childCount = 0;
+        // One bit a watched switch: the patch's and each look's active flag
+        // and its renderer's enabled flag.
+        std::vector<bool> switches;
+        std::vector<Piece> pieces;
+    };
+    struct Group {
+        const SceneObject* object = nullptr;
+        // From the root down, the objects above the group and the group
+        // itself, with their local poses when the pieces were collected.
+        std::vector<const SceneObject*> path;
+        std::vector<size_t> childIndices;
+        std::vector<Vector3> positions, scales;
+        std::vector<Quaternion> rotations;
+        bool shown = false;
+        std::vector<Patch> patches;
+        std::array<std::vector<MeshInstance>, kShapeCount> casters, groundCover;
+    };
+
+    void FindGroups(Engine& engine);
+    // False when the group's objects or poses are no longer those it was built from.
+    bool StillInPlace(const Group& group) const;
+    void Rebuild(Group& group);
+    void RefreshPatch(Patch& patch);
+    void Join(Group& group);
+
+    std::vector<SceneObject*> roots_;
+    std::vector<Group> groups_;
+    MeshDraws scratch_;
+};
+
+}  // namespace furrow
