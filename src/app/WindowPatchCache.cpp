@@ -38,20 +38,12 @@ bool IsPatchGroup(const SceneObject& object) {
     return true;
 }
 
-// Calls `visit(bit)` for each switch that decides what a patch shows, in a fixed order.
-template <class Visit>
-void ForEachSwitch(const SceneObject& patch, Visit&& visit) {
-    auto object = [&](const SceneObject& o) {
-        visit(o.ActiveSelf());
-        if (const MeshRenderer* renderer = RendererOf(o)) visit(renderer->IsEnabled());
-    };
-    object(patch);
-    for (size_t i = 0; i < patch.ChildCount(); ++i) object(patch.Child(i));
-}
-
 }  // namespace
 
 void PatchCache::Update(Engine& engine) {
+    ShownMeshChanges& changes = engine.Module<ShownMeshChanges>();
+    changes.Watch();
+    std::vector<const MeshRenderer*> changed = changes.Take();
     std::vector<SceneObject*> roots = engine.LoadedRoots();
     // Only with the same roots are the groups' objects still there to be checked.
     if (roots != roots_ ||
@@ -62,32 +54,48 @@ void PatchCache::Update(Engine& engine) {
     for (Group& group : groups_) {
         bool wasShown = group.shown;
         group.shown = group.object->ActiveInScene();
-        if (!group.shown) continue;
-        // Switches below a hidden group say nothing of what it shows once shown.
-        if (!wasShown || group.patches.size() != group.object->ChildCount()) {
-            Rebuild(group);
-            continue;
-        }
-        bool changed = false;
-        for (size_t i = 0; i < group.patches.size(); ++i) {
-            Patch& patch = group.patches[i];
-            const SceneObject& now = group.object->Child(i);
-            size_t bit = 0;
-            bool same = &now == patch.object && now.ChildCount() == patch.childCount;
-            if (same) {
-                ForEachSwitch(now, [&](bool on) {
-                    same = same && bit < patch.switches.size() && patch.switches[bit] == on;
-                    ++bit;
-                });
-                same = same && bit == patch.switches.size();
-            }
-            if (same) continue;
-            patch.object = &now;
-            RefreshPatch(patch);
-            changed = true;
-        }
-        if (changed) Join(group);
+        // What was switched below a hidden group is not told: collect it anew once shown.
+        if (group.shown && (!wasShown || group.patches.size() != group.object->ChildCount())) Rebuild(group);
     }
+    if (indexStale_) IndexRenderers();
+    if (!RefreshChanged(changed)) {
+        for (Group& group : groups_) {
+            if (group.shown) Rebuild(group);
+        }
+    }
+    if (indexStale_) IndexRenderers();
+}
+
+bool PatchCache::RefreshChanged(const std::vector<const MeshRenderer*>& changed) {
+    std::vector<bool> joinGroup(groups_.size(), false);
+    for (const MeshRenderer* renderer : changed) {
+        auto found = patchOf_.find(renderer);
+        if (found == patchOf_.end()) continue;
+        auto [g, p] = found->second;
+        Group& group = groups_[g];
+        if (!group.shown) continue;
+        Patch& patch = group.patches[p];
+        const SceneObject& now = group.object->Child(p);
+        if (&now != patch.object || now.ChildCount() != patch.childCount) return false;
+        std::vector<const MeshRenderer*> before = patch.renderers;
+        RefreshPatch(patch);
+        if (patch.renderers != before) indexStale_ = true;
+        joinGroup[g] = true;
+    }
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        if (joinGroup[g]) Join(groups_[g]);
+    }
+    return true;
+}
+
+void PatchCache::IndexRenderers() {
+    patchOf_.clear();
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        for (size_t p = 0; p < groups_[g].patches.size(); ++p) {
+            for (const MeshRenderer* renderer : groups_[g].patches[p].renderers) patchOf_[renderer] = {g, p};
+        }
+    }
+    indexStale_ = false;
 }
 
 bool PatchCache::Holds(const SceneObject& object) const {
@@ -106,6 +114,7 @@ void PatchCache::AddTo(MeshDraws& draws) const {
 
 void PatchCache::FindGroups(Engine& engine) {
     groups_.clear();
+    indexStale_ = true;
     std::vector<const SceneObject*> path;
     std::vector<size_t> indices;
     auto find = [&](auto& self, const SceneObject& object, size_t index) -> void {
@@ -155,12 +164,16 @@ void PatchCache::Rebuild(Group& group) {
         RefreshPatch(group.patches[i]);
     }
     Join(group);
+    indexStale_ = true;
 }
 
 void PatchCache::RefreshPatch(Patch& patch) {
     patch.childCount = patch.object->ChildCount();
-    patch.switches.clear();
-    ForEachSwitch(*patch.object, [&](bool on) { patch.switches.push_back(on); });
+    patch.renderers.clear();
+    if (const MeshRenderer* own = RendererOf(*patch.object)) patch.renderers.push_back(own);
+    for (size_t i = 0; i < patch.childCount; ++i) {
+        if (const MeshRenderer* look = RendererOf(patch.object->Child(i))) patch.renderers.push_back(look);
+    }
     scratch_.Clear();
     CollectSubtree(*patch.object, scratch_);
     patch.pieces.clear();

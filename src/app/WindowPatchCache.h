@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/WindowMeshes.h"
@@ -9,15 +11,16 @@ namespace furrow {
 
 class Engine;
 class SceneObject;
+class MeshRenderer;
 class Transform;
 
 // The drawn instances of a field's patches, kept from frame to frame. A
 // patch group is an object with many children (the patches) whose subtrees
 // hold nothing but meshes and colliders, a child and its looks below it:
-// such patches never move, and only their looks change, by switching a look
-// object or its renderer on or off. So each frame only those switches are
-// read, only the patches where one changed are collected again, and the
-// group's strips are joined again only when one did.
+// such patches never move, and their looks change only by switching a look
+// object or its renderer on or off. So only the patches whose renderers
+// were switched are collected again, and the group's strips are joined
+// again only when one was.
 class PatchCache {
 public:
     // Finds the groups again whenever the loaded roots change.
@@ -39,9 +42,7 @@ private:
     struct Patch {
         const SceneObject* object = nullptr;
         size_t childCount = 0;
-        // One bit a watched switch: the patch's and each look's active flag
-        // and its renderer's enabled flag.
-        std::vector<bool> switches;
+        std::vector<const MeshRenderer*> renderers;
         std::vector<Piece> pieces;
     };
     struct Group {
@@ -58,6 +59,10 @@ private:
     };
 
     void FindGroups(Engine& engine);
+    // Collects again the patches whose renderers were switched; false when
+    // a group's patches are no longer those it was built from.
+    bool RefreshChanged(const std::vector<const MeshRenderer*>& changed);
+    void IndexRenderers();
     // False when the group's objects or poses are no longer those it was built from.
     bool StillInPlace(const Group& group) const;
     void Rebuild(Group& group);
@@ -66,6 +71,9 @@ private:
 
     std::vector<SceneObject*> roots_;
     std::vector<Group> groups_;
+    // Each cached patch's renderers: which group, which patch.
+    std::unordered_map<const MeshRenderer*, std::pair<size_t, size_t>> patchOf_;
+    bool indexStale_ = true;
     MeshDraws scratch_;
 };
 
