@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/WindowCulling.h"
 #include "app/WindowShaders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -181,6 +182,7 @@ void WindowRenderer::Draw(Engine& engine, Vector2 drawableSize) {
     Matrix4 sunViewProjection = OrthographicMatrix(kShadowReach, kShadowReach, 1, kSunDistance * 2) *
                                 ViewMatrix(focus + toSun * kSunDistance, Quaternion::LookRotation(-toSun));
 
+    DropUnseen(draws_, ViewVolume(viewProjection), ViewVolume(sunViewProjection));
     meshes_.Upload(draws_);
     DrawShadows(sunViewProjection);
     glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
