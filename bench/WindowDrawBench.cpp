@@ -1,16 +1,22 @@
 // What a windowed frame costs to draw at 1280x720 in an offscreen window:
-// many boxes seen from one camera with a canvas of buttons over them, and a
-// field of patches, half of them worked, seen from behind a tractor.
+// many boxes seen from one camera with a canvas of buttons over them; a
+// field of patches, half of them worked, seen from behind a tractor; the
+// cultivation level as the player starts it, with its field grown to
+// 120,000 patches too; and the menu's garage with its showroom.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
 
+#include "FieldProject.h"
+#include "app/GameSetup.h"
 #include "app/WindowContext.h"
 #include "app/WindowGame.h"
 #include "app/WindowMeshes.h"
@@ -22,6 +28,9 @@
 #include "platform/core/Engine.h"
 #include "platform/presentation/Renderers.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "gameplay/ActivityManager.h"
+#include "progression/SavedKeys.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiRect.h"
 
@@ -86,17 +95,16 @@ std::unique_ptr<Scene> PatchField(int patches) {
     return scene;
 }
 
-void DrawFrames(benchmark::State& state, std::unique_ptr<Scene> scene, int64_t items) {
+std::unique_ptr<WindowContext> OpenWindow(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string whyNot;
     std::unique_ptr<WindowContext> window = WindowContext::Open("Furrow bench", 1280, 720, whyNot);
-    if (!window) {
-        state.SkipWithError(("no offscreen window: " + whyNot).c_str());
-        return;
-    }
-    Engine engine;
-    engine.Scenes().Activate(std::move(scene));
-    auto game = std::make_unique<WindowGame>(engine, *window);
+    if (!window) state.SkipWithError(("no offscreen window: " + whyNot).c_str());
+    return window;
+}
+
+void DrawFrames(benchmark::State& state, Engine& engine, WindowContext& window, int64_t items) {
+    auto game = std::make_unique<WindowGame>(engine, window);
     for (auto _ : state) {
         game->Draw();
         glFinish();  // the drawing itself, not just handing it to the driver
@@ -105,13 +113,77 @@ void DrawFrames(benchmark::State& state, std::unique_ptr<Scene> scene, int64_t i
     state.SetItemsProcessed(state.iterations() * items);
 }
 
-void BM_DrawBoxes(benchmark::State& state) { DrawFrames(state, BoxField(static_cast<int>(state.range(0))), state.range(0)); }
+void DrawScene(benchmark::State& state, std::unique_ptr<Scene> scene, int64_t items) {
+    std::unique_ptr<WindowContext> window = OpenWindow(state);
+    if (!window) return;
+    Engine engine;
+    engine.Scenes().Activate(std::move(scene));
+    DrawFrames(state, engine, *window, items);
+}
+
+void BM_DrawBoxes(benchmark::State& state) { DrawScene(state, BoxField(static_cast<int>(state.range(0))), state.range(0)); }
 BENCHMARK(BM_DrawBoxes)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_DrawPatches(benchmark::State& state) {
-    DrawFrames(state, PatchField(static_cast<int>(state.range(0))), state.range(0));
+    DrawScene(state, PatchField(static_cast<int>(state.range(0))), state.range(0));
 }
 BENCHMARK(BM_DrawPatches)->Arg(1200)->Arg(120000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A game of the project in `dir` with its first second of `scene` run.
+std::unique_ptr<Engine> StartScene(benchmark::State& state, const std::filesystem::path& dir, const char* scene,
+                                   const std::function<void(SaveStore&)>& store) {
+    EngineOptions options;
+    options.projectDir = dir;
+    auto engine = std::make_unique<Engine>(options);
+    engine->SetClock(std::make_unique<VirtualClock>(60));
+    PrepareGame(*engine);
+    if (!engine->Scenes().ReadBuildList()) {
+        state.SkipWithError("the build's scene list cannot be read");
+        return nullptr;
+    }
+    store(engine->Store());
+    engine->Scenes().LoadScene(scene);
+    for (int i = 0; i < 60; ++i) engine->RunFrame();
+    return engine;
+}
+
+// Cultivation level 1 as the player starts it: on board, behind the
+// tractor, the driving controls over the field.
+void BM_DrawCultivationLevel(benchmark::State& state) {
+    std::unique_ptr<WindowContext> window = OpenWindow(state);
+    if (!window) return;
+    bench::FieldProject project(bench::LevelGridFor(static_cast<int>(state.range(0))));
+    std::unique_ptr<Engine> engine = StartScene(state, project.Dir(), "GamePlay", [](SaveStore& store) {
+        Write(store, keys::LevelMode, 1);
+        Write(store, keys::LevelsCultivation, 1);
+    });
+    if (!engine) return;
+    ActivityManager::Instance->OkBtnTrctrPnl();
+    engine->RunFrame();
+    DrawFrames(state, *engine, *window, state.range(0));
+}
+BENCHMARK(BM_DrawCultivationLevel)->Arg(1200)->Arg(120000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The menu's garage: its panel over the showroom's tractor.
+void BM_DrawGarage(benchmark::State& state) {
+    std::unique_ptr<WindowContext> window = OpenWindow(state);
+    if (!window) return;
+    // A player who has made a profile opens on the menu.
+    std::unique_ptr<Engine> engine =
+        StartScene(state, FURROW_SOURCE_DIR, "MainMenu", [](SaveStore& store) { Write(store, keys::ProfilePanel, 1); });
+    if (!engine) return;
+    Scene& menu = *engine->Scenes().Current();
+    SceneObject* garage = menu.FindRoot("Canvas");
+    for (const char* step : {"MenuPanel", "LevelMapAndGarage", "Garage"}) garage = garage ? garage->FindChild(step) : nullptr;
+    Button* button = garage ? garage->GetComponent<Button>() : nullptr;
+    if (!button || !button->Click()) {
+        state.SkipWithError("the menu's garage button cannot be clicked");
+        return;
+    }
+    for (int i = 0; i < 60; ++i) engine->RunFrame();
+    DrawFrames(state, *engine, *window, 1);
+}
+BENCHMARK(BM_DrawGarage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The part of a frame spent finding the meshes, without GL.
 void BM_CollectMeshes(benchmark::State& state) {

@@ -54,17 +54,16 @@ int ShapeIndexOf(const MeshRenderer& renderer, Engine& engine, MeshFileShapes& f
     return MeshShape{PrimitiveNamed(renderer.mesh).value_or(Primitive::Box), renderer.smooth}.Index();
 }
 
-std::vector<MeshInstance>& ListOf(std::vector<std::vector<MeshInstance>>& lists, int index) {
-    if (lists.size() <= static_cast<size_t>(index)) lists.resize(static_cast<size_t>(index) + 1);
-    return lists[static_cast<size_t>(index)];
-}
-
 bool Near(Vector3 a, Vector3 b) { return (a - b).Length() < 1e-3f; }
 
-// Adds a flat piece of ground cover, joined to the last one when it
-// continues it: same colour, turn and depth, edge to edge along its width.
-// A field's rows of alike patches become a few long strips.
-void AddCover(std::vector<MeshInstance>& list, const MeshInstance& next) {
+}  // namespace
+
+std::vector<MeshInstance>& ListOf(std::vector<std::vector<MeshInstance>>& lists, int shape) {
+    if (lists.size() <= static_cast<size_t>(shape)) lists.resize(static_cast<size_t>(shape) + 1);
+    return lists[static_cast<size_t>(shape)];
+}
+
+void AddGroundCover(std::vector<MeshInstance>& list, const MeshInstance& next) {
     if (!list.empty()) {
         MeshInstance& last = list.back();
         Vector3 across = last.rotation * Vector3::Right();
@@ -77,6 +76,8 @@ void AddCover(std::vector<MeshInstance>& list, const MeshInstance& next) {
     }
     list.push_back(next);
 }
+
+namespace {
 
 // The shared materials met in one walk, found by name once each.
 class MaterialCache {
@@ -147,6 +148,9 @@ struct Walk {
     Engine& engine;
     MaterialCache materials;
     MeshDraws& draws;
+    // The files shapes are numbered by: those of the frame's draws.
+    MeshFileShapes& files;
+    std::function<bool(const SceneObject&)> leaveOut;
 };
 
 // An object's world pose, as its transform derives it, carried down the tree
@@ -183,7 +187,7 @@ void AddInstance(const MeshRenderer& renderer, const WorldPose& pose, Walk& walk
     if (auto moved = material.textureOffsets.find("_MainTex"); moved != material.textureOffsets.end()) {
         instance.arrows = {1, moved->second.x};
     }
-    int shape = ShapeIndexOf(renderer, walk.engine, walk.draws.files);
+    int shape = ShapeIndexOf(renderer, walk.engine, walk.files);
     bool cover = instance.size.y < kGroundCoverHeight && instance.center.y < kGroundCoverHeight * 3;
     bool box = shape == MeshShape{Primitive::Box, renderer.smooth}.Index();
     if (cover && box) {
@@ -192,7 +196,7 @@ void AddInstance(const MeshRenderer& renderer, const WorldPose& pose, Walk& walk
         shape = MeshShape{Primitive::Plane, renderer.smooth}.Index();
     }
     if (cover) {
-        AddCover(ListOf(walk.draws.groundCover, shape), instance);
+        AddGroundCover(ListOf(walk.draws.groundCover, shape), instance);
     } else {
         ListOf(walk.draws.casters, shape).push_back(instance);
     }
@@ -201,6 +205,7 @@ void AddInstance(const MeshRenderer& renderer, const WorldPose& pose, Walk& walk
 void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas, Walk& walk) {
     MeshDraws& draws = walk.draws;
     if (!object.ActiveInScene()) return;  // nor anything below it
+    if (walk.leaveOut && walk.leaveOut(object)) return;
     for (const auto& component : object.Components()) {
         if (auto* canvas = dynamic_cast<Canvas*>(component.get())) {
             // A switched-off canvas hides the canvases inside it too.
@@ -223,15 +228,26 @@ void CollectTree(const SceneObject& object, const WorldPose& pose, bool inCanvas
     }
 }
 
+WorldPose RootPose(const Transform& transform) {
+    return {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
+}
+
+WorldPose PoseOf(const SceneObject& object) {
+    const SceneObject* parent = object.Parent();
+    return parent ? PoseOf(*parent).Child(object.GetTransform()) : RootPose(object.GetTransform());
+}
+
 }  // namespace
 
-void CollectMeshes(Engine& engine, MeshDraws& draws) {
+void CollectMeshes(Engine& engine, MeshDraws& draws, const std::function<bool(const SceneObject&)>& leaveOut) {
     draws.Clear();
-    Walk walk{engine, {}, draws};
-    for (SceneObject* root : engine.LoadedRoots()) {
-        const Transform& transform = root->GetTransform();
-        CollectTree(*root, {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()}, false, walk);
-    }
+    Walk walk{engine, {}, draws, draws.files, leaveOut};
+    for (SceneObject* root : engine.LoadedRoots()) CollectTree(*root, RootPose(root->GetTransform()), false, walk);
+}
+
+void CollectSubtree(Engine& engine, const SceneObject& object, MeshDraws& draws, MeshFileShapes& files) {
+    Walk walk{engine, {}, draws, files, {}};
+    CollectTree(object, PoseOf(object), false, walk);
 }
 
 WindowMeshes::WindowMeshes() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ namespace furrow {
 class Camera;
 class Canvas;
 class Engine;
+class SceneObject;
 class TrailRenderer;
 
 // One drawn copy of a shape: its world centre, size, turn and colour, and
@@ -87,7 +89,20 @@ Color ColorForName(std::string_view name);
 // sized by its box collider, else by its scale;
 // coloured by its material, else by its object's name. One walk of the
 // loaded scenes, which also finds the canvases and the main camera.
-void CollectMeshes(Engine& engine, MeshDraws& draws);
+// Trees for which `leaveOut` says true are left to whoever asked.
+void CollectMeshes(Engine& engine, MeshDraws& draws,
+                   const std::function<bool(const SceneObject&)>& leaveOut = {});
+// The meshes of one object and its subtree, posed where they stand in the
+// world, added to `draws` as CollectMeshes adds them.
+// Shapes are numbered by `files`, which must be those of the draws the
+// instances end up in.
+void CollectSubtree(Engine& engine, const SceneObject& object, MeshDraws& draws, MeshFileShapes& files);
+// The list of one shape's instances, grown to hold it.
+std::vector<MeshInstance>& ListOf(std::vector<std::vector<MeshInstance>>& lists, int shape);
+// Adds a flat piece of ground cover, joined to the last one when it
+// continues it: same colour, turn and depth, edge to edge along its width.
+// A field's rows of alike patches become a few long strips.
+void AddGroundCover(std::vector<MeshInstance>& list, const MeshInstance& next);
 
 // The shapes' triangles and the buffer of a frame's instances, drawn a
 // shape at a time.

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "app/WindowCulling.h"
 #include "app/WindowShaders.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/Material.h"
 
@@ -151,7 +153,9 @@ void WindowRenderer::DrawShadows(const Matrix4& sunViewProjection) {
 }
 
 void WindowRenderer::Draw(Engine& engine, Vector2 drawableSize) {
-    CollectMeshes(engine, draws_);
+    patches_.Update(engine, draws_.files);
+    CollectMeshes(engine, draws_, [this](const SceneObject& object) { return patches_.Holds(object); });
+    patches_.AddTo(draws_);
     trails_.Update(engine.GetTime().time, draws_);
     Color sky = kDefaultSky;
     if (const Material* material = engine.Module<MaterialLibrary>().Find(MaterialLibrary::kSkyMaterial)) {
@@ -178,6 +182,7 @@ void WindowRenderer::Draw(Engine& engine, Vector2 drawableSize) {
     Matrix4 sunViewProjection = OrthographicMatrix(kShadowReach, kShadowReach, 1, kSunDistance * 2) *
                                 ViewMatrix(focus + toSun * kSunDistance, Quaternion::LookRotation(-toSun));
 
+    DropUnseen(draws_, ViewVolume(viewProjection), ViewVolume(sunViewProjection));
     meshes_.Upload(draws_);
     DrawShadows(sunViewProjection);
     glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
@@ -186,16 +191,6 @@ void WindowRenderer::Draw(Engine& engine, Vector2 drawableSize) {
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // The ground pushed back a little, so what rests on it wins.
-    glUseProgram(groundProgram_);
-    SetMatrix(groundProgram_, "viewProjection", viewProjection);
-    SetLighting(groundProgram_, toSun, horizon, eye, sunViewProjection);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1, 1);
-    glBindVertexArray(groundArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // The scene's axes are left-handed and GL's are not: the view's mirror
@@ -205,6 +200,19 @@ void WindowRenderer::Draw(Engine& engine, Vector2 drawableSize) {
     SetMatrix(meshProgram_, "viewProjection", viewProjection);
     SetLighting(meshProgram_, toSun, horizon, eye, sunViewProjection);
     meshes_.Draw(true, true);
+    glDisable(GL_CULL_FACE);
+
+    // The ground after the meshes, so that where a field covers it the
+    // depth test spares shading it twice; pushed back a little, so what
+    // rests on it wins.
+    glUseProgram(groundProgram_);
+    SetMatrix(groundProgram_, "viewProjection", viewProjection);
+    SetLighting(groundProgram_, toSun, horizon, eye, sunViewProjection);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1, 1);
+    glBindVertexArray(groundArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 
     // The sky last, at the far plane, so only what nothing covers is shaded.
     glDepthFunc(GL_LEQUAL);

@@ -4,6 +4,7 @@
 
 #include "app/WindowGl.h"
 #include "app/WindowMeshes.h"
+#include "app/WindowPatchCache.h"
 #include "app/WindowTrails.h"
 #include "platform/core/Math.h"
 
@@ -41,6 +42,7 @@ private:
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
     WindowMeshes meshes_;
     WindowTrails trails_;
+    PatchCache patches_;
     MeshDraws draws_;
 };
 

@@ -173,6 +173,7 @@ void ActivityManager::OnCreated() {
     ListenToFieldWork();
     SetActive(ENV, true);
     LoadPlayer();
+    setup_.ApplyControlMode();
     setup_.ShowModeGroup();
 }
 

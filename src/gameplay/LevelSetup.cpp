@@ -1,11 +1,13 @@
 #include "gameplay/LevelSetup.h"
 
 #include <algorithm>
+#include <string>
 
 #include "gameplay/ActivityManager.h"
 #include "gameplay/Equipments.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/vehicle/DrivingCanvas.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace furrow {
@@ -38,6 +40,21 @@ void LevelSetup::LoadPlayer() {
     tractor->SetActive(true);
     face_.Player = tractor;
     if (auto* vehicle = tractor->GetComponent<VehicleController>()) face_.playerVehicle = vehicle;
+}
+
+void LevelSetup::ApplyControlMode() {
+    DrivingCanvas* canvas = face_.VehicleCanvas ? face_.VehicleCanvas->GetComponent<DrivingCanvas>() : nullptr;
+    if (!canvas) return;
+    Engine& engine = face_.GetEngine();
+    // The settings menu numbers the choices in its own order.
+    switch (int32_t stored = Read(engine.Store(), keys::Control)) {
+        case 0: canvas->SetControlMode(DrivingCanvas::kTouchButtons); break;
+        case 1: canvas->SetControlMode(DrivingCanvas::kSteeringWheel); break;
+        case 2: canvas->SetControlMode(DrivingCanvas::kTilt); break;
+        default:
+            engine.ReportFault("saved key \"Control\" holds " + std::to_string(stored) +
+                               ", not 0, 1 or 2; the driving controls keep the scene's mode");
+    }
 }
 
 void LevelSetup::HideLevels() {

@@ -10,14 +10,17 @@ namespace furrow {
 class ActivityManager;
 class SceneObject;
 
-// Start-up of a driving scene from the saved keys: the tractor, the mode's
-// level group, the level of each set and the pulling contest's set-up.
+// Start-up of a driving scene from the saved keys: the tractor, the driving
+// controls, the mode's level group, the level of each set and the pulling contest's set-up.
 class LevelSetup {
 public:
     explicit LevelSetup(ActivityManager& face) : face_(face) {}
 
     void ShowModeGroup();
     void LoadPlayer();
+    // The driving canvas starts in the control mode chosen in the settings
+    // menu; a stored choice outside 0 to 2 leaves the scene's mode.
+    void ApplyControlMode();
     void HideLevels();
     void LoadLevel();
     void LoadLevelCultivation();

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneObject.h"
+#include "platform/vehicle/DrivingCanvas.h"
 #include "progression/SavedKeys.h"
 
 namespace furrow::testing {
@@ -85,11 +89,12 @@ struct DrivingScene {
     ActivityManager* manager = nullptr;
 
     DrivingScene(int cargo, int cultivation, const std::function<void(SaveStore&)>& store, uint32_t seed = 1)
+        : DrivingScene(SmallDrivingScene(cargo, cultivation), store, seed) {}
+    DrivingScene(const std::string& sceneText, const std::function<void(SaveStore&)>& store, uint32_t seed = 1)
         : engine(EngineOptions{{}, {}, seed, true}) {
         store(engine.Store());
         SceneLoadResult result =
-            ReadSceneFile(project.Write("scenes/Drive.json", SmallDrivingScene(cargo, cultivation)), project.Dir(),
-                          engine.Assets());
+            ReadSceneFile(project.Write("scenes/Drive.json", sceneText), project.Dir(), engine.Assets());
         EXPECT_TRUE(result.faults.empty()) << (result.faults.empty() ? "" : result.faults[0]);
         engine.Scenes().Activate(std::move(result.scene));
         engine.RunFrame();
@@ -197,6 +202,57 @@ TEST(DrivingSceneStart, SceneWithoutDrivableTractorsOrHarvesterIsAFault) {
     EXPECT_EQ(result.faults[7],
               "scenes/Drive.json: /objects/0/components/0: Harvester is not set: the scene needs the harvester's "
               "VehicleController");
+}
+
+// The small driving scene with a driving canvas that starts in `sceneMode`,
+// a group of controls for each mode and the pedals beside them.
+std::string SceneWithDrivingCanvas(int sceneMode) {
+    Json scene = Json::parse(SmallDrivingScene(1, 1));
+    Json groups = Json::array();
+    for (const char* group : {"TouchSteer", "Tilt", "Wheel", "Stick", "Pedals"}) groups.push_back({{"name", group}});
+    scene["objects"].push_back({{"name", "VehicleCanvas"},
+                                {"active", false},
+                                {"components",
+                                 {{{"class", "DrivingCanvas"},
+                                   {"controlMode", sceneMode},
+                                   {"touchControls", "VehicleCanvas/TouchSteer"},
+                                   {"tiltControls", "VehicleCanvas/Tilt"},
+                                   {"steeringWheelControls", "VehicleCanvas/Wheel"},
+                                   {"joystickControls", "VehicleCanvas/Stick"}}}},
+                                {"children", groups}});
+    scene["objects"][0]["components"][0]["VehicleCanvas"] = "VehicleCanvas";
+    return scene.dump();
+}
+
+TEST(DrivingSceneStart, DrivingCanvasTakesTheControlChosenInTheSettings) {
+    struct Case {
+        int32_t stored;
+        int sceneMode;
+        int32_t mode;
+        const char* shown;  // the one group of controls shown once the canvas is on
+        bool fault;
+    };
+    for (Case c : {Case{0, 3, DrivingCanvas::kTouchButtons, "TouchSteer", false},
+                   Case{1, 0, DrivingCanvas::kSteeringWheel, "Wheel", false},
+                   Case{2, 0, DrivingCanvas::kTilt, "Tilt", false},
+                   Case{3, 3, DrivingCanvas::kJoystick, "Stick", true},
+                   Case{-1, 2, DrivingCanvas::kSteeringWheel, "Wheel", true}}) {
+        SCOPED_TRACE("stored Control " + std::to_string(c.stored));
+        DrivingScene scene(SceneWithDrivingCanvas(c.sceneMode), [&](SaveStore& s) { Write(s, keys::Control, c.stored); });
+        SceneObject& canvasObject = scene.Root("VehicleCanvas");
+        auto* canvas = canvasObject.GetComponent<DrivingCanvas>();
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->ControlMode(), c.mode);
+        canvasObject.SetActive(true);
+        for (const char* group : {"TouchSteer", "Tilt", "Wheel", "Stick"}) {
+            EXPECT_EQ(canvasObject.FindChild(group)->ActiveSelf(), std::string(group) == c.shown) << group;
+        }
+        EXPECT_TRUE(canvasObject.FindChild("Pedals")->ActiveInScene());
+        bool faulted = std::any_of(scene.engine.Faults().begin(), scene.engine.Faults().end(), [](const std::string& f) {
+            return f.find("saved key \"Control\"") != std::string::npos;
+        });
+        EXPECT_EQ(faulted, c.fault);
+    }
 }
 
 // The sound service: volumes from the store, one instance across loads.

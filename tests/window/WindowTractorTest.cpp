@@ -82,11 +82,14 @@ protected:
 
 TEST_F(WindowTractorTest, AWorkedPatchIsDrawnApartFromItsUnworkedNeighbour) {
     SceneObject& patches = *engine_.Scenes().Current()->FindRoot("Patches");
+    LookFrom({0, 12, 4}, {75, 0, 0});
+    // A frame of the field as laid out first: the window keeps what it drew
+    // of a field and must see the patch change.
+    Drawn();
     // Worked as the plough works a patch: its worked look shown, its first hidden.
     SceneObject& worked = patches.Child(5);
     worked.Child(1).SetActive(true);
     worked.Child(0).SetActive(false);
-    LookFrom({0, 12, 4}, {75, 0, 0});
     Picture picture = Drawn();
     Rgb ploughed = picture.At(OnScreen(worked.GetTransform().Position()));
     Rgb unworked = picture.At(OnScreen(patches.Child(6).GetTransform().Position()));

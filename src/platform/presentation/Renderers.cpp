@@ -49,4 +49,8 @@ Material& Renderer::OwnMaterial() {
     return *own_;
 }
 
+void MeshRenderer::OnEnabled() { GetEngine().Module<ShownMeshChanges>().Changed(*this); }
+
+void MeshRenderer::OnDisabled() { GetEngine().Module<ShownMeshChanges>().Changed(*this); }
+
 }  // namespace furrow

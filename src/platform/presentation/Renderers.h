@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineModule.h"
 #include "platform/presentation/Material.h"
 
 namespace furrow {
@@ -37,6 +40,30 @@ class MeshRenderer : public Renderer {
 public:
     std::string mesh;
     bool smooth = true;  // curved surfaces shaded smooth, else every face flat
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+// The mesh renderers turned on or off (their own switch or their object's),
+// kept once something draws from them, so that a drawing that keeps its
+// instances from frame to frame looks again only at these.
+class ShownMeshChanges final : public EngineModule {
+public:
+    explicit ShownMeshChanges(Engine& /*engine*/) {}
+
+    // Until the first call nothing is kept.
+    void Watch() { watched_ = true; }
+    // The renderers changed since the last call, by address only: some may be gone since.
+    std::vector<const MeshRenderer*> Take() { return std::exchange(changed_, {}); }
+    void Changed(const MeshRenderer& renderer) {
+        if (watched_) changed_.push_back(&renderer);
+    }
+
+private:
+    bool watched_ = false;
+    std::vector<const MeshRenderer*> changed_;
 };
 
 // Leaves a fading line behind the object while it is emitting.
