@@ -39,6 +39,8 @@ public:
         std::filesystem::copy(source / "scenes" / "prefabs", dir_ / "scenes" / "prefabs");
         std::filesystem::copy(source / "scenes" / "build.json", dir_ / "scenes" / "build.json");
         std::filesystem::copy(source / "scenes" / "settings.json", dir_ / "scenes" / "settings.json");
+        // Read-only: the window's models and the materials come from the tree itself.
+        std::filesystem::create_directory_symlink(source / "assets", dir_ / "assets");
         Json scene = Json::parse(std::ifstream(source / "scenes" / "GamePlay.json"));
         Json& level = Named(Named(scene["objects"], "CultivationLevels")["children"], "Cultivation 1");
         Json& grid = Named(level["children"], "Patches")["grid"];
