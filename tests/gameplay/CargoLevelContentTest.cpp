@@ -1,32 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "SceneJson.h"
+
 namespace furrow::testing {
 namespace {
 
 using Json = nlohmann::json;
-
-Json ReadScene(const std::string& name) {
-    std::ifstream file(std::string(FURROW_SOURCE_DIR) + "/scenes/" + name + ".json");
-    EXPECT_TRUE(file) << name;
-    return Json::parse(file);
-}
-
-const Json& Root(const Json& scene, const std::string& name) {
-    for (const Json& object : scene["objects"]) {
-        if (object["name"] == name) return object;
-    }
-    ADD_FAILURE() << "no root " << name;
-    static const Json none;
-    return none;
-}
 
 // A cargo level's content as a level designer sees it: what lies under its
 // root, wherever the root stands and whatever it is called.
@@ -40,8 +26,8 @@ std::string ContentOf(const Json& level) {
 
 std::vector<std::string> CargoContents(const std::string& scene) {
     std::vector<std::string> contents;
-    const Json file = ReadScene(scene);
-    for (const Json& level : Root(file, "CargoLevels")["children"]) contents.push_back(ContentOf(level));
+    const Json file = ReadSceneJson(scene + ".json");
+    for (const Json& level : SceneRoot(file, "CargoLevels")["children"]) contents.push_back(ContentOf(level));
     return contents;
 }
 
@@ -83,8 +69,8 @@ bool InsideFromAbove(const Json& level, const std::string& name, float x, float 
 // level's "AutopilotRoute" give it, in order.
 TEST(CargoLevelContent, EachRouteLeadsThroughTheBayOrThePumpToTheFinish) {
     for (const char* scene : {"GamePlay", "GamePlay 1"}) {
-        const Json file = ReadScene(scene);
-        for (const Json& level : Root(file, "CargoLevels")["children"]) {
+        const Json file = ReadSceneJson(std::string(scene) + ".json");
+        for (const Json& level : SceneRoot(file, "CargoLevels")["children"]) {
             const std::string where = std::string(scene) + ": " + level["name"].get<std::string>();
             const Json* route = Child(level, "AutopilotRoute");
             ASSERT_TRUE(route) << where;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <numbers>
 #include <regex>
@@ -11,25 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SceneJson.h"
+
 namespace furrow::testing {
 namespace {
 
 using Json = nlohmann::json;
-
-Json ReadJson(const std::string& relative) {
-    std::ifstream file(std::string(FURROW_SOURCE_DIR) + "/scenes/" + relative);
-    EXPECT_TRUE(file) << relative;
-    return Json::parse(file);
-}
-
-const Json& Root(const Json& scene, const std::string& name) {
-    for (const Json& object : scene["objects"]) {
-        if (object["name"] == name) return object;
-    }
-    ADD_FAILURE() << "no root " << name;
-    static const Json none;
-    return none;
-}
 
 void StripNames(Json& object) {
     if (object.is_object()) {
@@ -51,9 +37,9 @@ std::vector<LevelRoot> AllLevelRoots() {
     static const std::regex ownPath(R"((CargoLevels/Cargo|CultivationLevels/Cultivation) \d+)");
     std::vector<LevelRoot> roots;
     for (const char* scene : {"GamePlay", "GamePlay 1"}) {
-        const Json file = ReadJson(std::string(scene) + ".json");
+        const Json file = ReadSceneJson(std::string(scene) + ".json");
         for (const char* group : {"CargoLevels", "CultivationLevels"}) {
-            for (const Json& level : Root(file, group)["children"]) {
+            for (const Json& level : SceneRoot(file, group)["children"]) {
                 Json content = level;
                 content.erase("position");
                 StripNames(content);
@@ -100,7 +86,7 @@ TEST(LevelRootContent, EachFieldHoldsThePatchCountOfItsKind) {
         for (const Json& child : root.object["children"]) {
             if (!child.contains("grid")) continue;
             const Json& grid = child["grid"];
-            const std::string tag = CountedTag(ReadJson(grid["prefab"].get<std::string>())["objects"][0]);
+            const std::string tag = CountedTag(ReadSceneJson(grid["prefab"].get<std::string>())["objects"][0]);
             ASSERT_TRUE(patchesOfKind.count(tag)) << root.where << ": " << grid["prefab"] << " has no counted tag";
             EXPECT_EQ(grid["rows"].get<int>() * grid["columns"].get<int>(), patchesOfKind.at(tag)) << root.where;
         }

@@ -1,0 +1,32 @@
+#pragma once
+
+// The game's scene files read as plain JSON, for tests that look at level
+// content the way a level designer lays it out.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace furrow::testing {
+
+// A file under scenes/, named with its ending ("GamePlay.json", "prefabs/Plogh.json").
+inline nlohmann::json ReadSceneJson(const std::string& relative) {
+    std::ifstream file(std::string(FURROW_SOURCE_DIR) + "/scenes/" + relative);
+    EXPECT_TRUE(file) << relative;
+    return nlohmann::json::parse(file);
+}
+
+// The root object of that name; a failure, and an empty object, when there is none.
+inline const nlohmann::json& SceneRoot(const nlohmann::json& scene, const std::string& name) {
+    for (const nlohmann::json& object : scene["objects"]) {
+        if (object["name"] == name) return object;
+    }
+    ADD_FAILURE() << "no root " << name;
+    static const nlohmann::json none;
+    return none;
+}
+
+}  // namespace furrow::testing
