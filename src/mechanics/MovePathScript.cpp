@@ -58,8 +58,14 @@ void MovePathScript::OnFrame() {
     Quaternion turned = Turned(heading, from, moved, target, std::min(frameTime * rotationSpeed, 1.0f));
     // Standing still and already facing the way: the pose stays as it is,
     // so nothing downstream sees it move.
-    if (!(moved == from)) own.SetPosition(moved);
-    if (!(turned == heading)) own.SetRotation(turned);
+    bool walked = !(moved == from), turnedAny = !(turned == heading);
+    if (walked && turnedAny) {
+        own.SetPose(moved, turned);
+    } else if (walked) {
+        own.SetPosition(moved);
+    } else if (turnedAny) {
+        own.SetRotation(turned);
+    }
     aimFrom_ = moved;
 
     if (distance <= reachDisance) ++currentWayPointID;

@@ -276,14 +276,17 @@ void Physics::MoveStatic(ColliderSlot& slot, uint64_t version) {
     SceneObject& object = collider.Object();
     SceneObject* key = object.Parent() ? object.Parent() : &object;
     const Transform& t = collider.GetTransform();
-    ColliderGeometry geometry = collider.GeometryFor(t.LossyScale());
+    // The world pose read once: the centre is worked out as TransformPoint does.
+    Vector3 position = t.Position();
+    Quaternion rotation = t.Rotation();
+    Vector3 scale = t.LossyScale();
+    ColliderGeometry geometry = collider.GeometryFor(scale);
     if (!(geometry == slot.builtGeometry) || key != slot.group->key) {
         Unplace(slot);
         Place(slot);
         return;
     }
-    Vector3 center = t.TransformPoint(collider.Center());
-    Quaternion rotation = t.Rotation();
+    Vector3 center = position + rotation * Vector3::Scale(scale, collider.Center());
     OverlapVolume& volume = slot.volume;
     if (rotation == volume.rotation && geometry == volume.geometry) {
         // Carried along without a turn (a walker on a straight stretch): the
