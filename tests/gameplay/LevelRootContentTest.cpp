@@ -107,6 +107,41 @@ TEST(LevelRootContent, EachFieldHoldsThePatchCountOfItsKind) {
     }
 }
 
+// Where a part of a level lies and how it is shaped, its looks left out.
+Json Placement(const Json& object) {
+    Json placement = Json::object();
+    for (const char* key : {"position", "rotation", "scale"}) {
+        if (object.contains(key)) placement[key] = object[key];
+    }
+    if (object.contains("grid")) placement["grid"] = {object["grid"]["rows"], object["grid"]["columns"], object["grid"]["spacing"]};
+    for (const Json& child : object.value("children", Json::array())) {
+        // Models placed from prefabs are looks.
+        if (!child.contains("prefab")) placement["children"].push_back(Placement(child));
+    }
+    return placement;
+}
+
+// A level's layout: its parts (start, stops, arrows, route, field) by name
+// and where each lies. Two levels of one set that differ only in what their
+// patches grow and what the tractor picks up play the same ground twice.
+TEST(LevelRootContent, NoTwoLevelsOfASetShareTheirLayout) {
+    auto layout = [](const Json& level) {
+        Json parts = Json::object();
+        for (const Json& child : level.value("children", Json::array())) {
+            if (child["name"] != "Scenery") parts[child["name"].get<std::string>()] = Placement(child);
+        }
+        return parts;
+    };
+    const std::vector<LevelRoot> roots = AllLevelRoots();
+    auto scene = [](const LevelRoot& root) { return root.where.substr(0, root.where.find(':')); };
+    for (size_t a = 0; a < roots.size(); ++a) {
+        for (size_t b = a + 1; b < roots.size(); ++b) {
+            if (scene(roots[a]) != scene(roots[b])) continue;
+            EXPECT_NE(layout(roots[a].object), layout(roots[b].object)) << roots[a].where << " and " << roots[b].where;
+        }
+    }
+}
+
 // A route is a road: it may take a street corner, never turn back on the spot.
 TEST(LevelRootContent, NoRouteTurnsBackOnItself) {
     for (const LevelRoot& root : AllLevelRoots()) {
