@@ -37,7 +37,7 @@ const std::string& SharedTag(std::string_view tag) {
 
 }  // namespace
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {
+SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
     static const std::string& untagged = SharedTag("Untagged");
     tag_ = &untagged;
 }
