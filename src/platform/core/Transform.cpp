@@ -105,7 +105,7 @@ void Transform::Changed() {
 void Transform::Invalidate() {
     if (world_.version == kStale) return;
     world_.version = kStale;
-    for (const auto& child : Owner().children_) child->transform_.Invalidate();
+    for (const auto& child : Owner().Children()) child->transform_.Invalidate();
 }
 
 }  // namespace furrow
