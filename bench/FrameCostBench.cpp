@@ -14,10 +14,11 @@
 // and the table gives the median of the rounds and
 // their spread, so a noisy machine shows as a wide spread.
 //
-// The scene-file load runs in a child process of this program, so that its
-// peak memory is its own.
+// Each scene-file load runs in a fresh child process of this program (a
+// re-run of it with --load-child), so that its peak memory is its own. The
+// child reads its peak itself: a child forked from this process starts with
+// the parent's high-water mark, which the exit status's rusage would report.
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -164,11 +166,23 @@ double LevelFrame(const std::filesystem::path& project, bool driving) {
     return Median(micros);
 }
 
-// Runs in the child: loads the level and prints the milliseconds it took.
+// The most memory this process has held resident, in kilobytes, since it
+// started its program (VmHWM of /proc/self/status).
+long PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+// Runs in the child: loads the level and prints the milliseconds it took and
+// the peak memory, the level still loaded.
 int LoadChild(const char* project) {
     LevelRun run = StartLevel(project);
     CheckFaults(*run.engine);
-    std::printf("%f\n", run.loadMs);
+    std::printf("%f %ld\n", run.loadMs, PeakResidentKb());
     return 0;
 }
 
@@ -192,13 +206,15 @@ LoadFigures LoadInChild(const std::filesystem::path& project) {
     ssize_t got = read(pipeEnds[0], text, sizeof text - 1);
     close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    waitpid(child, &status, 0);
+    double ms = 0;
+    long peakKb = -1;
+    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text, "%lf %ld", &ms, &peakKb) != 2 ||
+        peakKb < 0) {
         std::fprintf(stderr, "the loading child failed\n");
         std::exit(1);
     }
-    return {std::atof(text), static_cast<double>(usage.ru_maxrss) / 1024};
+    return {ms, static_cast<double>(peakKb) / 1024};
 }
 
 struct Row {
@@ -233,19 +249,19 @@ int main(int argc, char** argv) {
              smallLoad = LoadInChild(small.Dir());
              return smallLoad.ms;
          }},
-        {"  peak memory of that load (whole process)", "MB", [&] { return smallLoad.peakMb; }},
+        {"  peak memory of that load (its own process)", "MB", [&] { return smallLoad.peakMb; }},
         {"12,000-patch level loaded from its scene file", "ms",
          [&] {
              mediumLoad = LoadInChild(medium.Dir());
              return mediumLoad.ms;
          }},
-        {"  peak memory of that load (whole process)", "MB", [&] { return mediumLoad.peakMb; }},
+        {"  peak memory of that load (its own process)", "MB", [&] { return mediumLoad.peakMb; }},
         {"120,000-patch level loaded from its scene file", "ms",
          [&] {
              lastLoad = LoadInChild(large.Dir());
              return lastLoad.ms;
          }},
-        {"  peak memory of that load (whole process)", "MB", [&] { return lastLoad.peakMb; }},
+        {"  peak memory of that load (its own process)", "MB", [&] { return lastLoad.peakMb; }},
         {"120,000-patch field built in code", "ms", [] { return FieldBuiltInCode(120000); }},
     };
     std::erase_if(rows, [&](const Row& row) { return row.measure.find(only) == std::string::npos; });

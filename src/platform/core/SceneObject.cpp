@@ -37,7 +37,7 @@ const std::string& SharedTag(std::string_view tag) {
 
 }  // namespace
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {
+SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
     static const std::string& untagged = SharedTag("Untagged");
     tag_ = &untagged;
 }
@@ -60,7 +60,7 @@ void SceneObject::PropagateActive(bool parentActive) {
     engine_->ObjectActivityChanged(*this, now);
     // A step above may have switched this object again; the children follow
     // whatever holds now.
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(activeInScene_);
+    for (size_t i = 0; i < ChildCount(); ++i) (*children_)[i]->PropagateActive(activeInScene_);
 }
 
 void SceneObject::CopyStateFrom(const SceneObject& other) {
@@ -76,7 +76,7 @@ void SceneObject::CopyStateFrom(const SceneObject& other) {
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
-    for (const auto& child : children_) {
+    for (const auto& child : Children()) {
         if (child->name_ == name) return child.get();
     }
     return nullptr;
@@ -98,7 +98,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     SceneObject& added = *child;
     child->parent_ = this;
     added.transform_.Invalidate();
-    children_.push_back(std::move(child));
+    PushChild(std::move(child));
     if (engine_) engine_->AttachTree(added);
     return added;
 }
@@ -107,11 +107,17 @@ SceneObject& SceneObject::CreateChild(std::string name) {
     return AddChild(std::make_unique<SceneObject>(std::move(name)));
 }
 
+void SceneObject::PushChild(std::unique_ptr<SceneObject> child) {
+    if (!children_) children_ = std::make_unique<std::vector<std::unique_ptr<SceneObject>>>();
+    children_->push_back(std::move(child));
+}
+
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
-    if (it == children_.end()) return nullptr;
+    if (!children_) return nullptr;
+    auto it = std::find_if(children_->begin(), children_->end(), [&](const auto& c) { return c.get() == &child; });
+    if (it == children_->end()) return nullptr;
     std::unique_ptr<SceneObject> detached = std::move(*it);
-    children_.erase(it);
+    children_->erase(it);
     detached->parent_ = nullptr;
     detached->transform_.Invalidate();
     return detached;
@@ -125,7 +131,7 @@ void SceneObject::SetParent(SceneObject& parent) {
     transform_.Changed();  // watchers of the old parents see the object leave
     std::unique_ptr<SceneObject> self = parent_->DetachChild(*this);
     self->parent_ = &parent;
-    parent.children_.push_back(std::move(self));
+    parent.PushChild(std::move(self));
     transform_.SetPose(position, rotation);
     if (engine_) PropagateActive(parent.activeInScene_);
 }

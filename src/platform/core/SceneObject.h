@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -42,8 +44,11 @@ public:
     const Transform& GetTransform() const { return transform_; }
 
     SceneObject* Parent() const { return parent_; }
-    size_t ChildCount() const { return children_.size(); }
-    SceneObject& Child(size_t index) const { return *children_.at(index); }
+    size_t ChildCount() const { return children_ ? children_->size() : 0; }
+    SceneObject& Child(size_t index) const {
+        if (index >= ChildCount()) throw std::out_of_range("child index out of range");
+        return *(*children_)[index];
+    }
     SceneObject* FindChild(std::string_view name) const;
     SceneObject& Root();
     // "Root/Child/Grandchild", for messages.
@@ -80,7 +85,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInScene_ && engine_) return nullptr;
         if (T* own = GetComponent<T>()) return own;
-        for (const auto& child : children_) {
+        for (const auto& child : Children()) {
             if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
         }
         return nullptr;
@@ -92,7 +97,7 @@ public:
         for (const auto& c : components_) {
             if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
         }
-        for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+        for (const auto& child : Children()) child->GetComponentsInChildren(out, includeInactive);
     }
 
     // Set while the object belongs to a running scene.
@@ -103,13 +108,18 @@ public:
     template <class Visit>
     void ForEachInTree(Visit&& visit) {
         visit(*this);
-        for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInTree(visit);
+        for (size_t i = 0; i < ChildCount(); ++i) (*children_)[i]->ForEachInTree(visit);
     }
 
 private:
     friend class Engine;
     friend class Transform;
 
+    std::span<const std::unique_ptr<SceneObject>> Children() const {
+        if (!children_) return {};
+        return *children_;
+    }
+    void PushChild(std::unique_ptr<SceneObject> child);
     void PropagateActive(bool parentActive);
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
@@ -123,7 +133,8 @@ private:
     bool markedForDestroy_ = false;
     Transform transform_;
     SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
+    // Made with the first child: most objects (every patch's looks) have none.
+    std::unique_ptr<std::vector<std::unique_ptr<SceneObject>>> children_;
     ComponentList components_;
     Engine* engine_ = nullptr;
 };

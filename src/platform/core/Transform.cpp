@@ -1,5 +1,8 @@
 #include "platform/core/Transform.h"
 
+#include <cstddef>
+#include <type_traits>
+
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 
@@ -27,6 +30,14 @@ const ClassRegistration<Transform> transformClass("Transform", [](auto& c) {
 
 }  // namespace
 
+// The place is only well defined for a standard-layout object.
+static_assert(std::is_standard_layout_v<SceneObject>);
+
+SceneObject& Transform::Owner() const {
+    auto* self = reinterpret_cast<char*>(const_cast<Transform*>(this));
+    return *reinterpret_cast<SceneObject*>(self - offsetof(SceneObject, transform_));
+}
+
 void Transform::SetLocalPosition(Vector3 position) {
     localPosition_ = position;
     Changed();
@@ -43,18 +54,18 @@ void Transform::SetLocalScale(Vector3 scale) {
 }
 
 void Transform::SetPosition(Vector3 position) {
-    const SceneObject* parent = owner_.Parent();
+    const SceneObject* parent = Owner().Parent();
     SetLocalPosition(parent ? parent->GetTransform().InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    const SceneObject* parent = owner_.Parent();
+    const SceneObject* parent = Owner().Parent();
     SetLocalRotation(parent ? parent->GetTransform().Rotation().Inverse() * rotation : rotation);
 }
 
 // Both halves from the parent's pose as it stands, counted as one change.
 void Transform::SetPose(Vector3 position, Quaternion rotation) {
-    const SceneObject* parent = owner_.Parent();
+    const SceneObject* parent = Owner().Parent();
     localPosition_ = parent ? parent->GetTransform().InverseTransformPoint(position) : position;
     localRotation_ = (parent ? parent->GetTransform().Rotation().Inverse() * rotation : rotation).Normalized();
     Changed();
@@ -72,8 +83,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 const Transform::WorldPose& Transform::World() const {
-    if (!stale_) return world_;
-    if (const SceneObject* parent = owner_.Parent()) {
+    if (world_.version != kStale) return world_;
+    if (const SceneObject* parent = Owner().Parent()) {
         const WorldPose& above = parent->GetTransform().World();
         world_.position = above.position + above.rotation * Vector3::Scale(above.scale, localPosition_);
         world_.rotation = above.rotation * localRotation_;
@@ -82,20 +93,19 @@ const Transform::WorldPose& Transform::World() const {
     } else {
         world_ = {localPosition_, localRotation_, localScale_, version_};
     }
-    stale_ = false;
     return world_;
 }
 
 void Transform::Changed() {
     ++version_;
-    for (SceneObject* o = &owner_; o; o = o->Parent()) ++o->GetTransform().subtreeVersion_;
+    for (SceneObject* o = &Owner(); o; o = o->Parent()) ++o->GetTransform().subtreeVersion_;
     Invalidate();
 }
 
 void Transform::Invalidate() {
-    if (stale_) return;
-    stale_ = true;
-    for (const auto& child : owner_.children_) child->transform_.Invalidate();
+    if (world_.version == kStale) return;
+    world_.version = kStale;
+    for (const auto& child : Owner().Children()) child->transform_.Invalidate();
 }
 
 }  // namespace furrow

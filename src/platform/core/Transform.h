@@ -13,7 +13,9 @@ class SceneObject;
 // pose above or here changes, so reading it costs one look, not a walk.
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    // A transform lives inside its object and is never copied out of it.
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     Vector3 LocalPosition() const { return localPosition_; }
     Quaternion LocalRotation() const { return localRotation_; }
@@ -49,15 +51,21 @@ public:
     // nothing there moved (a parent's own moves show in WorldVersion()).
     uint64_t SubtreeVersion() const { return subtreeVersion_; }
 
-    SceneObject& Owner() const { return owner_; }
+    SceneObject& Owner() const;
 
 private:
     friend class SceneObject;
+    // The object finds its transform at a fixed place inside itself, so the
+    // transform needs no pointer back (a field has hundreds of thousands).
+    Transform() = default;
+
+    // Marks a kept world pose that must be derived again.
+    static constexpr uint64_t kStale = UINT64_MAX;
     struct WorldPose {
         Vector3 position;
         Quaternion rotation;
         Vector3 scale;
-        uint64_t version = 0;  // the sum of the versions from here to the root
+        uint64_t version = kStale;  // the sum of the versions from here to the root
     };
 
     const WorldPose& World() const;
@@ -68,14 +76,12 @@ private:
     // pose has only stale poses below it, so the walk stops at the first one.
     void Invalidate();
 
-    SceneObject& owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::One();
     uint64_t version_ = 0;
     uint64_t subtreeVersion_ = 0;
     mutable WorldPose world_;
-    mutable bool stale_ = true;
 };
 
 }  // namespace furrow
