@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/WindowPictures.h"
 #include "app/WindowQuads.h"
 #include "app/WindowWidgets.h"
 #include "platform/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SteeringWheel.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/core/SceneObject.h"
@@ -38,6 +40,8 @@ bool Below(const SceneObject* object, const SceneObject& ancestor) {
 }
 
 struct UiPass {
+    Engine& engine;
+    WindowPictures& pictures;
     WindowQuads& quads;
     SceneObject* hovered;  // the topmost UI object under the mouse
     bool mouseHeld;
@@ -62,8 +66,26 @@ bool DrawnAsControl(SceneObject& object) {
     return object.GetComponent<Slider>() || object.GetComponent<Joystick>() || object.GetComponent<SteeringWheel>();
 }
 
+// The picture over the filled part, and dimmed over the rest of a bar.
+void AddPictureImage(const UiPass& pass, GLuint texture, const Image& image, const ScreenRect& rect) {
+    float fill = image.FillAmount();
+    float edge = rect.min.x + rect.Size().x * fill;
+    Color tint = image.color;
+    if (fill < 1) {
+        Color dim{tint.r * 0.25f, tint.g * 0.25f, tint.b * 0.25f, tint.a * 0.5f};
+        pass.quads.AddPicture({{edge, rect.min.y}, rect.max}, {{fill, 0}, {1, 1}}, texture, dim);
+    }
+    pass.quads.AddPicture({rect.min, {edge, rect.max.y}}, {{0, 0}, {fill, 1}}, texture, tint);
+}
+
 void AddImage(const UiPass& pass, SceneObject& object, const Image& image, const ScreenRect& rect) {
     if (DrawnAsControl(object)) return;
+    if (image.sprite) {
+        if (GLuint texture = pass.pictures.Texture(*image.sprite, pass.engine)) {
+            AddPictureImage(pass, texture, image, rect);
+            return;
+        }
+    }
     AddUnfilledRest(pass.quads, rect, image.FillAmount(), image.color);
     ScreenRect filled = rect;
     filled.max.x = rect.min.x + rect.Size().x * image.FillAmount();
@@ -107,11 +129,11 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
 
 }  // namespace
 
-void AddCanvases(Engine& engine, std::vector<Canvas*> canvases, WindowQuads& quads) {
+void AddCanvases(Engine& engine, std::vector<Canvas*> canvases, WindowPictures& pictures, WindowQuads& quads) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const Input& input = engine.Module<Input>();
-    UiPass pass{quads, engine.Module<UiEventSystem>().HitTest(input.MousePosition()), input.GetMouseButton(0)};
+    UiPass pass{engine, pictures, quads, engine.Module<UiEventSystem>().HitTest(input.MousePosition()), input.GetMouseButton(0)};
     for (Canvas* canvas : canvases) AddObject(pass, canvas->Object(), CanvasPlacement(*canvas, input.ScreenSize()));
 }
 
