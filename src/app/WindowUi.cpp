@@ -20,6 +20,7 @@
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiRect.h"
+#include "platform/vehicle/DrivingButton.h"
 
 namespace furrow {
 
@@ -31,6 +32,9 @@ constexpr float kShadowAlpha = 0.6f;
 constexpr Color kTypedText{0.1f, 0.1f, 0.12f, 1};
 // Typed text is half the field's height, from a margin of a third of that.
 constexpr float kFieldTextShare = 0.5f;
+// A held pedal or steering button sinks a little and darkens, as if pushed in.
+constexpr float kHeldShade = 0.7f;
+constexpr float kHeldSink = 0.04f;
 
 bool Below(const SceneObject* object, const SceneObject& ancestor) {
     for (; object; object = object->Parent()) {
@@ -67,10 +71,8 @@ bool DrawnAsControl(SceneObject& object) {
 }
 
 // The picture over the filled part, and dimmed over the rest of a bar.
-void AddPictureImage(const UiPass& pass, GLuint texture, const Image& image, const ScreenRect& rect) {
-    float fill = image.FillAmount();
+void AddPictureImage(const UiPass& pass, GLuint texture, float fill, Color tint, const ScreenRect& rect) {
     float edge = rect.min.x + rect.Size().x * fill;
-    Color tint = image.color;
     if (fill < 1) {
         Color dim{tint.r * 0.25f, tint.g * 0.25f, tint.b * 0.25f, tint.a * 0.5f};
         pass.quads.AddPicture({{edge, rect.min.y}, rect.max}, {{fill, 0}, {1, 1}}, texture, dim);
@@ -78,19 +80,26 @@ void AddPictureImage(const UiPass& pass, GLuint texture, const Image& image, con
     pass.quads.AddPicture({rect.min, {edge, rect.max.y}}, {{0, 0}, {fill, 1}}, texture, tint);
 }
 
-void AddImage(const UiPass& pass, SceneObject& object, const Image& image, const ScreenRect& rect) {
+void AddImage(const UiPass& pass, SceneObject& object, const Image& image, ScreenRect rect) {
     if (DrawnAsControl(object)) return;
+    Color color = image.color;
+    if (const auto* held = object.GetComponent<DrivingButton>(); held && held->IsPressed()) {
+        color = {color.r * kHeldShade, color.g * kHeldShade, color.b * kHeldShade, color.a};
+        float sink = rect.Size().y * kHeldSink;
+        rect.min.y -= sink;
+        rect.max.y -= sink;
+    }
     if (image.sprite) {
         if (GLuint texture = pass.pictures.Texture(*image.sprite, pass.engine)) {
-            AddPictureImage(pass, texture, image, rect);
+            AddPictureImage(pass, texture, image.FillAmount(), color, rect);
             return;
         }
     }
-    AddUnfilledRest(pass.quads, rect, image.FillAmount(), image.color);
+    AddUnfilledRest(pass.quads, rect, image.FillAmount(), color);
     ScreenRect filled = rect;
     filled.max.x = rect.min.x + rect.Size().x * image.FillAmount();
-    pass.quads.AddRect(filled, image.color);
-    if (object.GetComponent<Button>()) AddButtonLip(pass.quads, filled, image.color);
+    pass.quads.AddRect(filled, color);
+    if (object.GetComponent<Button>()) AddButtonLip(pass.quads, filled, color);
 }
 
 void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& placed) {

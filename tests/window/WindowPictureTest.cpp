@@ -20,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiRect.h"
+#include "platform/vehicle/DrivingButton.h"
 
 namespace furrow::testing {
 namespace {
@@ -73,6 +74,7 @@ protected:
         rect.position = kShown.min;
         rect.size = kShown.Size();
         image_ = &shown.AddComponent<Image>();
+        pedal_ = &shown.AddComponent<DrivingButton>();
         scene->roots.push_back(std::move(canvas));
         engine_.Scenes().Activate(std::move(scene));
         game_ = std::make_unique<WindowGame>(engine_, *window_);
@@ -101,6 +103,7 @@ protected:
     const furrow::Picture* halves_ = nullptr;
     const furrow::Picture* broken_ = nullptr;
     Image* image_ = nullptr;
+    DrivingButton* pedal_ = nullptr;
 };
 
 TEST_F(WindowPictureTest, ImageShowsItsPictureTintedAndCutByItsFill) {
@@ -144,6 +147,18 @@ TEST_F(WindowPictureTest, UnreadablePictureIsReportedOnceAndDrawnAsItsColour) {
         EXPECT_TRUE(Near(picture->At(kShown.Center()), {25, 204, 25}));
         EXPECT_TRUE(Near(picture->At(Vector2{kShown.min.x + 10, kShown.Center().y}), {25, 204, 25}));
     }
+}
+
+// A pedal held down is drawn pushed in: darker, and a little lower.
+TEST_F(WindowPictureTest, HeldPedalIsDrawnPushedIn) {
+    image_->sprite = halves_;
+    Vector2 left{kShown.min.x + kShown.Size().x / 4, kShown.Center().y};
+    Picture resting = Drawn();
+    pedal_->SetPressed(true);
+    Picture held = Drawn();
+    EXPECT_LT(held.At(left).r, resting.At(left).r - 30);
+    EXPECT_TRUE(Near(resting.At(Vector2{left.x, kShown.min.y + 1}), {230, 20, 20}));
+    EXPECT_FALSE(Near(held.At(Vector2{left.x, kShown.max.y - 1}), {161, 14, 14})) << "the top edge has sunk";
 }
 
 }  // namespace
