@@ -28,6 +28,9 @@ namespace {
 
 constexpr Color kHoverTint{1, 1, 1, 0.25f};
 constexpr Color kPressedTint{0, 0, 0, 0.2f};
+// Over a picture the highlight takes the picture's shape: its colours
+// scaled far past white (the framebuffer clamps them), as a light wash.
+constexpr Color kHoverPictureTint{4, 4, 4, 0.25f};
 constexpr float kShadowAlpha = 0.6f;
 constexpr Color kTypedText{0.1f, 0.1f, 0.12f, 1};
 // Typed text is half the field's height, from a margin of a third of that.
@@ -102,6 +105,21 @@ void AddImage(const UiPass& pass, SceneObject& object, const Image& image, Scree
     if (object.GetComponent<Button>()) AddButtonLip(pass.quads, filled, color);
 }
 
+// The button's own picture when it shows one, so rounded corners stay clear.
+GLuint PictureOf(const UiPass& pass, SceneObject& object) {
+    const auto* image = object.GetComponent<Image>();
+    if (!image || !image->IsActiveAndEnabled() || !image->sprite) return 0;
+    return pass.pictures.Texture(*image->sprite, pass.engine);
+}
+
+void AddHighlight(const UiPass& pass, SceneObject& object, const ScreenRect& rect) {
+    if (GLuint texture = PictureOf(pass, object)) {
+        pass.quads.AddPicture(rect, {{0, 0}, {1, 1}}, texture, pass.mouseHeld ? kPressedTint : kHoverPictureTint);
+    } else {
+        pass.quads.AddRect(rect, pass.mouseHeld ? kPressedTint : kHoverTint);
+    }
+}
+
 void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& placed) {
     if (!object.ActiveInScene()) return;
     ScreenRect rect = placed.OnScreen();
@@ -125,9 +143,7 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
         } else if (auto* field = dynamic_cast<InputField*>(component.get())) {
             AddFieldText(pass.quads, *field, rect);
         } else if (auto* button = dynamic_cast<Button*>(component.get())) {
-            if (button->CanClick() && Below(pass.hovered, object)) {
-                pass.quads.AddRect(rect, pass.mouseHeld ? kPressedTint : kHoverTint);
-            }
+            if (button->CanClick() && Below(pass.hovered, object)) AddHighlight(pass, object, rect);
         }
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiRect.h"
@@ -35,8 +38,8 @@ bool Near(Rgb p, Rgb want) {
 }
 
 // An image on a canvas in an offscreen window, showing pictures written to a
-// scratch folder: a red left half and a blue right half, or a file that is
-// no PNG at all.
+// scratch folder: a red left half and a blue right half (opaque or
+// clear), or a file that is no PNG at all. The image is a button, too.
 class WindowPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,21 +52,12 @@ protected:
                   ("furrow-pictures-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder_);
 
-        std::vector<unsigned char> halves(kSide * kSide * 4);
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                unsigned char* p = &halves[static_cast<size_t>((y * kSide + x) * 4)];
-                bool left = x < kSide / 2;
-                p[0] = left ? 230 : 20;
-                p[1] = 20;
-                p[2] = left ? 20 : 230;
-                p[3] = 255;
-            }
-        }
-        ASSERT_TRUE(stbi_write_png((folder_ / "halves.png").c_str(), kSide, kSide, 4, halves.data(), kSide * 4));
+        WriteHalves(folder_ / "halves.png", 255);
+        WriteHalves(folder_ / "left-only.png", 0);
         std::ofstream(folder_ / "broken.png") << "not a picture";
         halves_ = &engine_.Assets().AddPicture(furrow::Picture{"halves", folder_ / "halves.png"});
         broken_ = &engine_.Assets().AddPicture(furrow::Picture{"broken", folder_ / "broken.png"});
+        leftOnly_ = &engine_.Assets().AddPicture(furrow::Picture{"left-only", folder_ / "left-only.png"});
 
         auto scene = std::make_unique<Scene>();
         auto canvas = std::make_unique<SceneObject>("Canvas");
@@ -75,9 +69,26 @@ protected:
         rect.size = kShown.Size();
         image_ = &shown.AddComponent<Image>();
         pedal_ = &shown.AddComponent<DrivingButton>();
+        shown.AddComponent<Button>();
         scene->roots.push_back(std::move(canvas));
         engine_.Scenes().Activate(std::move(scene));
         game_ = std::make_unique<WindowGame>(engine_, *window_);
+    }
+
+    // A red left half and a blue right half of opacity `rightAlpha`.
+    static void WriteHalves(const std::filesystem::path& file, unsigned char rightAlpha) {
+        std::vector<unsigned char> pixels(kSide * kSide * 4);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                unsigned char* p = &pixels[static_cast<size_t>((y * kSide + x) * 4)];
+                bool left = x < kSide / 2;
+                p[0] = left ? 230 : 20;
+                p[1] = 20;
+                p[2] = left ? 20 : 230;
+                p[3] = left ? 255 : rightAlpha;
+            }
+        }
+        ASSERT_TRUE(stbi_write_png(file.c_str(), kSide, kSide, 4, pixels.data(), kSide * 4));
     }
 
     void TearDown() override {
@@ -102,6 +113,7 @@ protected:
     std::filesystem::path folder_;
     const furrow::Picture* halves_ = nullptr;
     const furrow::Picture* broken_ = nullptr;
+    const furrow::Picture* leftOnly_ = nullptr;
     Image* image_ = nullptr;
     DrivingButton* pedal_ = nullptr;
 };
@@ -159,6 +171,27 @@ TEST_F(WindowPictureTest, HeldPedalIsDrawnPushedIn) {
     EXPECT_LT(held.At(left).r, resting.At(left).r - 30);
     EXPECT_TRUE(Near(resting.At(Vector2{left.x, kShown.min.y + 1}), {230, 20, 20}));
     EXPECT_FALSE(Near(held.At(Vector2{left.x, kShown.max.y - 1}), {161, 14, 14})) << "the top edge has sunk";
+}
+
+// The pointer's highlight lights the picture, not the clear part of its square.
+TEST_F(WindowPictureTest, HighlightOverAPictureKeepsItsShape) {
+    image_->sprite = leftOnly_;
+    const float y = kShown.Center().y;
+    Vector2 left{kShown.min.x + kShown.Size().x / 4, y}, right{kShown.min.x + kShown.Size().x * 3 / 4, y};
+    ASSERT_TRUE(game_->Frame());
+    Picture plain = Drawn();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = static_cast<int>(left.x);
+    motion.motion.y = kHeight - static_cast<int>(left.y);
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    ASSERT_TRUE(game_->Frame());
+    ASSERT_TRUE(game_->Frame());
+    Picture hovered = Drawn();
+    EXPECT_GT(hovered.At(left).Brightness(), plain.At(left).Brightness() + 25) << "the red half, washed lighter";
+    Rgb before = plain.At(right), after = hovered.At(right);
+    EXPECT_TRUE(std::abs(after.r - before.r) < 4 && std::abs(after.g - before.g) < 4 && std::abs(after.b - before.b) < 4)
+        << "the clear half shows what is behind it, as before";
 }
 
 }  // namespace
