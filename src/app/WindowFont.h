@@ -17,6 +17,10 @@ namespace furrow {
 // The font the window's text is set in.
 inline constexpr const char* kGameFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// Makes the bound one-channel texture read as white with its value as
+// alpha, as the overlay expects of glyphs (its pictures are read as they are).
+void ReadAsCoverage();
+
 // A TrueType font rasterised into GL textures, one per size band, so text
 // stays sharp from small labels to titles. Covers Latin-1; other characters
 // show as "?". Needs a current GL context.

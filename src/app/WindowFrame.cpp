@@ -13,7 +13,7 @@ namespace furrow {
 
 void WindowFrame::Draw(Engine& engine, Vector2 drawableSize) {
     renderer_.Draw(engine, drawableSize);
-    AddCanvases(engine, renderer_.Drawn().canvases, quads_);
+    AddCanvases(engine, renderer_.Drawn().canvases, renderer_.Pictures(), quads_);
     AddAdverts(engine.Module<AdService>(), drawableSize, engine.Module<Input>().MousePosition(), quads_);
     quads_.Flush(drawableSize);
 }

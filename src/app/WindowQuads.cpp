@@ -40,6 +40,7 @@ WindowQuads::WindowQuads() : font_(kGameFontFile) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    ReadAsCoverage();
 }
 
 WindowQuads::~WindowQuads() {
@@ -80,6 +81,12 @@ void WindowQuads::AddRect(const ScreenRect& rect, Color color) {
     Vector2 a = rect.min, b{rect.max.x, rect.min.y}, c = rect.max, d{rect.min.x, rect.max.y};
     AddTriangle(a, b, c, color);
     AddTriangle(a, c, d, color);
+}
+
+void WindowQuads::AddPicture(const ScreenRect& rect, const ScreenRect& uv, GLuint texture, Color color) {
+    if (rect.max.x <= rect.min.x || rect.max.y <= rect.min.y || color.a <= 0) return;
+    // The screen's y grows upwards, the picture's rows downwards.
+    AddQuad(rect, {{uv.min.x, uv.max.y}, {uv.max.x, uv.min.y}}, texture, color);
 }
 
 void WindowQuads::AddLine(Vector2 from, Vector2 to, float thickness, Color color) {

@@ -27,6 +27,9 @@ public:
     // A filled circle, and a ring `thickness` wide just inside the radius.
     void AddDisc(Vector2 center, float radius, Color color);
     void AddRing(Vector2 center, float radius, float thickness, Color color);
+    // A picture's texture over the rectangle, its part `uv` (0..1, top row
+    // at v = 0) stretched to fit, tinted by `color`.
+    void AddPicture(const ScreenRect& rect, const ScreenRect& uv, GLuint texture, Color color);
     // Text in the game's font, `pixelHeight` tall a line, centred on `center`.
     void AddText(std::string_view text, Vector2 center, float pixelHeight, Color color);
     // The size the text takes at that height.

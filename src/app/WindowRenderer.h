@@ -5,6 +5,7 @@
 #include "app/WindowGl.h"
 #include "app/WindowMeshes.h"
 #include "app/WindowPatchCache.h"
+#include "app/WindowPictures.h"
 #include "app/WindowTrails.h"
 #include "platform/core/Math.h"
 
@@ -33,6 +34,8 @@ public:
     void Draw(Engine& engine, Vector2 drawableSize);
     // What the last Draw found to draw, canvases included.
     const MeshDraws& Drawn() const { return draws_; }
+    // The UI images' pictures, kept with the scene's other textures.
+    WindowPictures& Pictures() { return pictures_; }
 
 private:
     void DrawShadows(const Matrix4& sunViewProjection);
@@ -44,6 +47,7 @@ private:
     WindowTrails trails_;
     PatchCache patches_;
     MeshDraws draws_;
+    WindowPictures pictures_;
 };
 
 }  // namespace furrow

@@ -189,7 +189,7 @@ uniform sampler2D atlas;
 in vec4 tint;
 in vec2 uv;
 out vec4 fragment;
-void main() { fragment = vec4(tint.rgb, tint.a * texture(atlas, uv).r); }
+void main() { fragment = tint * texture(atlas, uv); }
 )";
 
 ShaderProgramSource Program(ShaderDialect dialect, const char* name, std::string vertex, std::string fragment) {

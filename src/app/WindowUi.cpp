@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/WindowPictures.h"
 #include "app/WindowQuads.h"
 #include "app/WindowWidgets.h"
 #include "platform/ui/Button.h"
@@ -12,12 +13,14 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SteeringWheel.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiRect.h"
+#include "platform/vehicle/DrivingButton.h"
 
 namespace furrow {
 
@@ -25,10 +28,16 @@ namespace {
 
 constexpr Color kHoverTint{1, 1, 1, 0.25f};
 constexpr Color kPressedTint{0, 0, 0, 0.2f};
+// Over a picture the highlight takes the picture's shape: its colours
+// scaled far past white (the framebuffer clamps them), as a light wash.
+constexpr Color kHoverPictureTint{4, 4, 4, 0.25f};
 constexpr float kShadowAlpha = 0.6f;
 constexpr Color kTypedText{0.1f, 0.1f, 0.12f, 1};
 // Typed text is half the field's height, from a margin of a third of that.
 constexpr float kFieldTextShare = 0.5f;
+// A held pedal or steering button sinks a little and darkens, as if pushed in.
+constexpr float kHeldShade = 0.7f;
+constexpr float kHeldSink = 0.04f;
 
 bool Below(const SceneObject* object, const SceneObject& ancestor) {
     for (; object; object = object->Parent()) {
@@ -38,6 +47,8 @@ bool Below(const SceneObject* object, const SceneObject& ancestor) {
 }
 
 struct UiPass {
+    Engine& engine;
+    WindowPictures& pictures;
     WindowQuads& quads;
     SceneObject* hovered;  // the topmost UI object under the mouse
     bool mouseHeld;
@@ -62,13 +73,51 @@ bool DrawnAsControl(SceneObject& object) {
     return object.GetComponent<Slider>() || object.GetComponent<Joystick>() || object.GetComponent<SteeringWheel>();
 }
 
-void AddImage(const UiPass& pass, SceneObject& object, const Image& image, const ScreenRect& rect) {
+// The picture over the filled part, and dimmed over the rest of a bar.
+void AddPictureImage(const UiPass& pass, GLuint texture, float fill, Color tint, const ScreenRect& rect) {
+    float edge = rect.min.x + rect.Size().x * fill;
+    if (fill < 1) {
+        Color dim{tint.r * 0.25f, tint.g * 0.25f, tint.b * 0.25f, tint.a * 0.5f};
+        pass.quads.AddPicture({{edge, rect.min.y}, rect.max}, {{fill, 0}, {1, 1}}, texture, dim);
+    }
+    pass.quads.AddPicture({rect.min, {edge, rect.max.y}}, {{0, 0}, {fill, 1}}, texture, tint);
+}
+
+void AddImage(const UiPass& pass, SceneObject& object, const Image& image, ScreenRect rect) {
     if (DrawnAsControl(object)) return;
-    AddUnfilledRest(pass.quads, rect, image.FillAmount(), image.color);
+    Color color = image.color;
+    if (const auto* held = object.GetComponent<DrivingButton>(); held && held->IsPressed()) {
+        color = {color.r * kHeldShade, color.g * kHeldShade, color.b * kHeldShade, color.a};
+        float sink = rect.Size().y * kHeldSink;
+        rect.min.y -= sink;
+        rect.max.y -= sink;
+    }
+    if (image.sprite) {
+        if (GLuint texture = pass.pictures.Texture(*image.sprite, pass.engine)) {
+            AddPictureImage(pass, texture, image.FillAmount(), color, rect);
+            return;
+        }
+    }
+    AddUnfilledRest(pass.quads, rect, image.FillAmount(), color);
     ScreenRect filled = rect;
     filled.max.x = rect.min.x + rect.Size().x * image.FillAmount();
-    pass.quads.AddRect(filled, image.color);
-    if (object.GetComponent<Button>()) AddButtonLip(pass.quads, filled, image.color);
+    pass.quads.AddRect(filled, color);
+    if (object.GetComponent<Button>()) AddButtonLip(pass.quads, filled, color);
+}
+
+// The button's own picture when it shows one, so rounded corners stay clear.
+GLuint PictureOf(const UiPass& pass, SceneObject& object) {
+    const auto* image = object.GetComponent<Image>();
+    if (!image || !image->IsActiveAndEnabled() || !image->sprite) return 0;
+    return pass.pictures.Texture(*image->sprite, pass.engine);
+}
+
+void AddHighlight(const UiPass& pass, SceneObject& object, const ScreenRect& rect) {
+    if (GLuint texture = PictureOf(pass, object)) {
+        pass.quads.AddPicture(rect, {{0, 0}, {1, 1}}, texture, pass.mouseHeld ? kPressedTint : kHoverPictureTint);
+    } else {
+        pass.quads.AddRect(rect, pass.mouseHeld ? kPressedTint : kHoverTint);
+    }
 }
 
 void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& placed) {
@@ -94,9 +143,7 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
         } else if (auto* field = dynamic_cast<InputField*>(component.get())) {
             AddFieldText(pass.quads, *field, rect);
         } else if (auto* button = dynamic_cast<Button*>(component.get())) {
-            if (button->CanClick() && Below(pass.hovered, object)) {
-                pass.quads.AddRect(rect, pass.mouseHeld ? kPressedTint : kHoverTint);
-            }
+            if (button->CanClick() && Below(pass.hovered, object)) AddHighlight(pass, object, rect);
         }
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
@@ -107,11 +154,11 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
 
 }  // namespace
 
-void AddCanvases(Engine& engine, std::vector<Canvas*> canvases, WindowQuads& quads) {
+void AddCanvases(Engine& engine, std::vector<Canvas*> canvases, WindowPictures& pictures, WindowQuads& quads) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const Input& input = engine.Module<Input>();
-    UiPass pass{quads, engine.Module<UiEventSystem>().HitTest(input.MousePosition()), input.GetMouseButton(0)};
+    UiPass pass{engine, pictures, quads, engine.Module<UiEventSystem>().HitTest(input.MousePosition()), input.GetMouseButton(0)};
     for (Canvas* canvas : canvases) AddObject(pass, canvas->Object(), CanvasPlacement(*canvas, input.ScreenSize()));
 }
 

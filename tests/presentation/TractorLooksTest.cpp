@@ -67,7 +67,10 @@ std::vector<Look> TractorLooks(Engine& engine, const std::string& scene, const s
 // The garage shows the six tractors the player drives: each is drawn as its
 // showroom copy is, and no two share their paint or their shape.
 TEST(TractorLooks, TheSixGarageTractorsDifferAndTheDrivenOnesMatchThem) {
-    Engine engine;
+    // The tree's assets: the scenes name its pictures.
+    EngineOptions options;
+    options.projectDir = FURROW_SOURCE_DIR;
+    Engine engine(options);
     PrepareGame(engine);
     std::vector<Look> showroom = TractorLooks(engine, "MainMenu.json", "MenuEnv/Showroom/Tractors");
     std::vector<Look> driven = TractorLooks(engine, "GamePlay.json", "Tractors");
