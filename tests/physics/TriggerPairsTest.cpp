@@ -124,6 +124,29 @@ TEST(TriggerPairs, StayGoesToEveryClassThatOverridesItOrInheritsAnOverride) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "Patch.Stay(Cart)"), 2) << ::testing::PrintToString(log);
 }
 
+// The stay goes to every receiver on the object, wherever it sits among the
+// others, and to one an enter callback added (stays follow the enters).
+TEST(TriggerPairs, StayReachesEveryReceiverOnTheObjectAndOneAddedByAnEnter) {
+    Engine engine;
+    Log log;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(Make("Patch", Kind::StaticTrigger, {0, 0, 0}, log));
+    auto cart = ObjectAt("Cart", {0.5f, 0, 0});
+    cart->AddComponent<PhysicsProbe>().log = &log;
+    AddBox(*cart, {1, 1, 1});
+    auto& last = cart->AddComponent<InheritedProbe>();
+    last.log = &log;
+    last.onEnter = [&log](PhysicsProbe& probe, Collider&) { probe.Object().AddComponent<PhysicsProbe>().log = &log; };
+    AddBody(*cart, true);
+    roots.push_back(std::move(cart));
+    ActivatePhysicsScene(engine, std::move(roots));
+    for (int step = 0; step < 2; ++step) {
+        log.clear();
+        RunSteps(engine, 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Cart.Stay(Patch)"), 3) << ::testing::PrintToString(log);
+    }
+}
+
 TEST(TriggerPairs, AStaticTriggerMovedAndTurnedMeetsWhatItCoversNow) {
     Engine engine;
     Log log;
