@@ -12,7 +12,9 @@
 // Each figure is the median over the frames of a round; a round is repeated
 // (--rounds N, default 3; --only TEXT keeps the rows whose name holds TEXT)
 // and the table gives the median of the rounds and
-// their spread, so a noisy machine shows as a wide spread.
+// their spread, so a noisy machine shows as a wide spread. --frames N runs
+// the level rows for N frames instead of 1,800 (30 s of game time), so a
+// profile of one of them has the frame loop, not the load, as its bulk.
 //
 // Each scene-file load runs in a fresh child process of this program (a
 // re-run of it with --load-child), so that its peak memory is its own. The
@@ -56,6 +58,8 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+int levelFrames = 1800;
 
 double MicrosSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -142,7 +146,8 @@ double LevelFrame(const std::filesystem::path& project, bool driving) {
     Vector3 level = manager.LevelsCultivation.at(1)->GetTransform().Position();
     int strip = 0;
     auto startStrip = [&] {
-        Vector3 at = level + Vector3{21.5f + 4.0f * static_cast<float>(strip++), 0.1f, 12};
+        // 1,800 frames work three strips; a longer run works them again.
+        Vector3 at = level + Vector3{21.5f + 4.0f * static_cast<float>(strip++ % 3), 0.1f, 12};
         TeleportBody(*tractor, at, Quaternion{});
     };
     if (driving) {
@@ -156,7 +161,7 @@ double LevelFrame(const std::filesystem::path& project, bool driving) {
         startStrip();
     }
     std::vector<double> micros;
-    for (int frame = 0; frame < 1800; ++frame) {
+    for (int frame = 0; frame < levelFrames; ++frame) {
         auto start = Clock::now();
         engine.RunFrame();
         micros.push_back(MicrosSince(start));
@@ -231,6 +236,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+        if (std::strcmp(argv[i], "--frames") == 0) levelFrames = std::max(1, std::atoi(argv[i + 1]));
     }
 
     bench::FieldProject small(bench::LevelGridFor(1200));

@@ -124,6 +124,71 @@ TEST(TriggerPairs, StayGoesToEveryClassThatOverridesItOrInheritsAnOverride) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "Patch.Stay(Cart)"), 2) << ::testing::PrintToString(log);
 }
 
+// The stay goes to every receiver on the object, wherever it sits among the
+// others, and to one an enter callback added (stays follow the enters).
+TEST(TriggerPairs, StayReachesEveryReceiverOnTheObjectAndOneAddedByAnEnter) {
+    Engine engine;
+    Log log;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(Make("Patch", Kind::StaticTrigger, {0, 0, 0}, log));
+    auto cart = ObjectAt("Cart", {0.5f, 0, 0});
+    cart->AddComponent<PhysicsProbe>().log = &log;
+    AddBox(*cart, {1, 1, 1});
+    auto& last = cart->AddComponent<InheritedProbe>();
+    last.log = &log;
+    last.onEnter = [&log](PhysicsProbe& probe, Collider&) { probe.Object().AddComponent<PhysicsProbe>().log = &log; };
+    AddBody(*cart, true);
+    roots.push_back(std::move(cart));
+    ActivatePhysicsScene(engine, std::move(roots));
+    for (int step = 0; step < 2; ++step) {
+        log.clear();
+        RunSteps(engine, 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Cart.Stay(Patch)"), 3) << ::testing::PrintToString(log);
+    }
+}
+
+// A body standing still keeps what it found near it; static triggers moving
+// elsewhere on the field (one, or more in a step than the index remembers)
+// must not hide one that moves onto the body, nor one that moves off it.
+TEST(TriggerPairs, AStaticTriggerMovingOntoAStillBodyEntersWhateverMovesElsewhere) {
+    for (int walkers : {0, 1, 40}) {
+        Engine engine;
+        Log log;
+        std::vector<std::unique_ptr<SceneObject>> roots;
+        roots.push_back(Make("Cart", Kind::KinematicSolid, {0, 0, 0}, log));
+        roots.push_back(Make("Gate", Kind::StaticTrigger, {10, 0, 0}, log));
+        SceneObject& gate = *roots.back();
+        std::vector<SceneObject*> far;
+        for (int i = 0; i < walkers; ++i) {
+            roots.push_back(Make("Walker", Kind::StaticTrigger, {100, 0, 3.0f * static_cast<float>(i)}, log));
+            far.push_back(roots.back().get());
+        }
+        ActivatePhysicsScene(engine, std::move(roots));
+        auto walk = [&](int step) {
+            for (SceneObject* walker : far) {
+                Vector3 at = walker->GetTransform().Position();
+                walker->GetTransform().SetPosition({100 + 2.5f * static_cast<float>(step), 0, at.z});
+            }
+        };
+        for (int step = 1; step <= 3; ++step) {
+            walk(step);
+            RunSteps(engine, 1);
+        }
+        EXPECT_TRUE(log.empty()) << walkers << " walkers: " << ::testing::PrintToString(log);
+        gate.GetTransform().SetPosition({0.5f, 0, 0});
+        walk(4);
+        RunSteps(engine, 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Cart.Enter(Gate)"), 1)
+            << walkers << " walkers: " << ::testing::PrintToString(log);
+        log.clear();
+        gate.GetTransform().SetPosition({10, 0, 0});
+        walk(5);
+        RunSteps(engine, 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Cart.Leave(Gate)"), 1)
+            << walkers << " walkers: " << ::testing::PrintToString(log);
+    }
+}
+
 TEST(TriggerPairs, AStaticTriggerMovedAndTurnedMeetsWhatItCoversNow) {
     Engine engine;
     Log log;

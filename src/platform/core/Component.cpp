@@ -23,8 +23,6 @@ Engine& Component::GetEngine() const {
     return *engine;
 }
 
-const ClassInfo& Component::Class() const { return *class_; }
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -27,7 +27,7 @@ public:
     Transform& GetTransform() const;
     // The engine of the running scene; only valid once the component was created.
     Engine& GetEngine() const;
-    const ClassInfo& Class() const;
+    const ClassInfo& Class() const { return *class_; }
 
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);

@@ -149,6 +149,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     if (!info) throw std::logic_error(std::string("component class not registered: ") + typeid(*component).name());
     component->object_ = this;
     component->class_ = info;
+    if (info->receivesTriggerStay) ++triggerStayReceivers_;
     Component& added = *component;
     components_.push_back(std::move(component));
     if (engine_) engine_->ComponentAttached(added);

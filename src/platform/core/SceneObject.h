@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -70,6 +71,9 @@ public:
     void Attach(std::unique_ptr<Component> component);
 
     const ComponentList& Components() const { return components_; }
+    // How many of its components have a trigger stay step of their own: the
+    // physics layer stops looking for them once it has met that many.
+    uint32_t TriggerStayReceivers() const { return triggerStayReceivers_; }
     Component* FindComponent(const ClassInfo& info) const;
 
     template <class T>
@@ -131,6 +135,7 @@ private:
     bool activeInScene_ = false;
     bool destroyed_ = false;
     bool markedForDestroy_ = false;
+    uint32_t triggerStayReceivers_ = 0;  // components are only ever added, so a count stays true
     Transform transform_;
     SceneObject* parent_ = nullptr;
     // Made with the first child: most objects (every patch's looks) have none.

@@ -1,6 +1,7 @@
 #include "platform/physics/ContactReport.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "platform/physics/Collider.h"
@@ -16,10 +17,11 @@ namespace {
 enum class Phase { Enter, Stay, Leave };
 
 // The behaviours on the object that take part now, over a snapshot of those
-// `wanted` picks: a callback may add components or switch them.
+// `wanted` picks (at most `most` of them are there): a callback may add
+// components or switch them.
 template <class Wanted, class Call>
-void ForEachReceiver(SceneObject* object, Wanted&& wanted, Call&& call) {
-    if (!object || !object->ActiveInScene()) return;
+void ForEachReceiver(SceneObject* object, size_t most, Wanted&& wanted, Call&& call) {
+    if (!object || most == 0 || !object->ActiveInScene()) return;
     const auto& components = object->Components();
     constexpr size_t kInline = 16;
     std::array<Component*, kInline> inlineSnapshot;
@@ -32,6 +34,7 @@ void ForEachReceiver(SceneObject* object, Wanted&& wanted, Call&& call) {
     size_t count = 0;
     for (const auto& c : components) {
         if (wanted(*c)) snapshot[count++] = c.get();
+        if (count == most) break;
     }
     for (size_t i = 0; i < count; ++i) {
         if (snapshot[i]->IsActiveAndEnabled()) call(*snapshot[i]);
@@ -40,7 +43,7 @@ void ForEachReceiver(SceneObject* object, Wanted&& wanted, Call&& call) {
 
 template <class Call>
 void ForEachReceiver(SceneObject* object, Call&& call) {
-    ForEachReceiver(object, [](const Component&) { return true; }, call);
+    ForEachReceiver(object, SIZE_MAX, [](const Component&) { return true; }, call);
 }
 
 void SendTrigger(SceneObject* target, Collider& other, Phase phase) {
@@ -51,7 +54,8 @@ void SendTrigger(SceneObject* target, Collider& other, Phase phase) {
             // no stay step of their own; calling the empty one on each would
             // be the bulk of the dispatch.
             ForEachReceiver(
-                target, [](const Component& c) { return c.Class().receivesTriggerStay; },
+                target, target ? target->TriggerStayReceivers() : 0,
+                [](const Component& c) { return c.Class().receivesTriggerStay; },
                 [&](Component& c) { c.OnTriggerStay(other); });
             break;
         case Phase::Leave: ForEachReceiver(target, [&](Component& c) { c.OnTriggerLeave(other); }); break;

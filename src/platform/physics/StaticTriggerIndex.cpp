@@ -26,8 +26,8 @@ int32_t StaticTriggerIndex::Insert(ColliderSlot* slot, Vector3 min, Vector3 max)
     }
     Entry& e = entries_[index];
     e = Entry{slot, min, max, CellsOf(min, max), false, 0};
-    ++version_;
     Link(index);
+    Changed(e.large ? kEverywhere : e.cells);
     return index;
 }
 
@@ -37,13 +37,15 @@ void StaticTriggerIndex::Move(int32_t index, Vector3 min, Vector3 max) {
     e.max = max;
     CellRange cells = CellsOf(min, max);
     if (cells == e.cells) return;
-    ++version_;
     if (e.large || cells.Count() > kMaxCells) {
         Unlink(index);
         e.cells = cells;
         Link(index);
+        Changed(kEverywhere);
         return;
     }
+    Changed({std::min(e.cells.x0, cells.x0), std::min(e.cells.z0, cells.z0), std::max(e.cells.x1, cells.x1),
+             std::max(e.cells.z1, cells.z1)});
     // A volume walking over the grid steps into a row or column of cells at
     // a time: only the cells it left and the ones it entered change.
     CellRange old = e.cells;
@@ -57,10 +59,24 @@ void StaticTriggerIndex::Move(int32_t index, Vector3 min, Vector3 max) {
 }
 
 void StaticTriggerIndex::Remove(int32_t index) {
-    ++version_;
+    Changed(entries_[index].large ? kEverywhere : entries_[index].cells);
     Unlink(index);
     entries_[index].slot = nullptr;
     free_.push_back(index);
+}
+
+void StaticTriggerIndex::Changed(CellRange cells) {
+    ++version_;
+    if (changes_.size() == kChangesKept) changes_.erase(changes_.begin());
+    changes_.push_back({version_, cells});
+}
+
+bool StaticTriggerIndex::ChangedSince(uint64_t version, CellRange cells) const {
+    if (changes_.empty() || changes_.front().version > version + 1) return true;
+    for (const Change& change : changes_) {
+        if (change.version > version && change.cells.Meets(cells)) return true;
+    }
+    return false;
 }
 
 void StaticTriggerIndex::Link(int32_t index) {

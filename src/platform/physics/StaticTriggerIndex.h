@@ -21,13 +21,15 @@ class StaticTriggerIndex {
         int32_t x0, z0, x1, z1;
         int64_t Count() const { return int64_t(x1 - x0 + 1) * (z1 - z0 + 1); }
         bool Contains(int32_t x, int32_t z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+        bool Meets(const CellRange& o) const { return x0 <= o.x1 && o.x0 <= x1 && z0 <= o.z1 && o.z0 <= z1; }
         bool operator==(const CellRange&) const = default;
     };
 
 public:
     // What one moving volume keeps between steps: the entries in the cells
     // under it, in a flat array. While it stays over the same cells and no
-    // entry joins, leaves or changes cells, a query walks only this array.
+    // entry joins, leaves or changes cells there, a query walks only this
+    // array (a walker changing cells across the field leaves it be).
     class Neighbourhood {
         friend class StaticTriggerIndex;
         CellRange cells{0, 0, -1, -1};
@@ -58,6 +60,8 @@ private:
         bool large = false;
         uint32_t stamp = 0;  // the last query that met it
     };
+    // What a change to the short list touches: every query meets those volumes.
+    static constexpr CellRange kEverywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
     // Larger than this many cells, a volume goes to the short list.
     static constexpr int64_t kMaxCells = 16;
 
@@ -69,6 +73,10 @@ private:
     static uint64_t Key(int32_t x, int32_t z) {
         return (uint64_t(uint32_t(x)) << 32) | uint32_t(z);
     }
+    // Counts a change to the cell lists and the large list, touching `cells`.
+    void Changed(CellRange cells);
+    // Whether a change since `version` touched `cells` (or the log no longer reaches back that far).
+    bool ChangedSince(uint64_t version, CellRange cells) const;
     void Link(int32_t entry);
     void Unlink(int32_t entry);
     void DropFromCell(int32_t entry, int32_t x, int32_t z);
@@ -91,6 +99,13 @@ private:
     std::vector<int32_t> large_;
     uint32_t stamp_ = 0;
     uint64_t version_ = 1;  // changes whenever an entry joins, leaves or changes cells
+    // The last few changes, oldest first: the version each made and the cells it touched.
+    struct Change {
+        uint64_t version;
+        CellRange cells;
+    };
+    static constexpr size_t kChangesKept = 32;
+    std::vector<Change> changes_;
 };
 
 template <class Visit>
@@ -132,6 +147,7 @@ void StaticTriggerIndex::Query(Vector3 min, Vector3 max, CellRange range, Meet&&
 template <class Visit>
 void StaticTriggerIndex::Query(Vector3 min, Vector3 max, Neighbourhood& near, Visit&& visit) {
     CellRange range = CellsOf(min, max);
+    if (range == near.cells && near.version != version_ && !ChangedSince(near.version, range)) near.version = version_;
     if (range != near.cells || near.version != version_) {
         near.cells = range;
         near.version = version_;

@@ -98,10 +98,17 @@ VehicleController::VehicleController() = default;
 
 VehicleController::~VehicleController() = default;
 
+// Components are only ever added to an object, so the first body found
+// stays its first for as long as this controller lives.
+Rigidbody* VehicleController::Body() const {
+    if (!body_) body_ = Object().GetComponent<Rigidbody>();
+    return body_;
+}
+
 // Along the ground only: the raycast vehicle's springs leave the chassis a
 // step's worth of upward velocity even when it stands still.
 Vector3 VehicleController::GroundVelocity() const {
-    const Rigidbody* body = Object().GetComponent<Rigidbody>();
+    const Rigidbody* body = Body();
     if (!body || !body->IsInWorld()) return {};
     return AlongGround(body->Velocity(), GroundNormal());
 }
@@ -113,7 +120,7 @@ Vector3 VehicleController::AlongGround(Vector3 velocity, Vector3 ground) {
 float VehicleController::Speed() const { return GroundVelocity().Length() * kKmh; }
 
 float VehicleController::ForwardSpeed() const {
-    const Rigidbody* body = Object().GetComponent<Rigidbody>();
+    const Rigidbody* body = Body();
     if (!body || !body->IsInWorld()) return 0;
     return Vector3::Dot(AlongGround(body->Velocity(), GroundNormal()), body->Rotation() * Vector3::Forward());
 }
@@ -211,7 +218,7 @@ void VehicleController::TearDown() {
     if (!vehicle_) return;
     if (Physics* physics = Object().GetEngine() ? Object().GetEngine()->FindModule<Physics>() : nullptr) {
         physics->World().removeAction(vehicle_.get());
-        if (Rigidbody* body = Object().GetComponent<Rigidbody>()) physics->KeepAwake(*body, false);
+        if (Rigidbody* body = Body()) physics->KeepAwake(*body, false);
     }
     vehicle_.reset();
     raycaster_.reset();
@@ -317,7 +324,7 @@ void VehicleController::Drive(Rigidbody& body, const Motion& motion) {
 }
 
 void VehicleController::OnPhysicsStep() {
-    Rigidbody* body = Object().GetComponent<Rigidbody>();
+    Rigidbody* body = Body();
     if (!body || !body->IsInWorld()) {
         TearDown();
         ReportOnce("needs a Rigidbody, switched on, on the same object");

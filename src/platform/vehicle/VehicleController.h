@@ -111,6 +111,8 @@ private:
         Vector3 velocity;  // along the ground
     };
 
+    // The body on this object (looked up until there is one).
+    Rigidbody* Body() const;
     bool EnsureVehicle(Rigidbody& body);
     void TearDown();
     void ReadControls(bool kinematic);
@@ -132,6 +134,7 @@ private:
     float steerAngle_ = 0;
     float revs_ = 0;
     bool reported_ = false;
+    mutable Rigidbody* body_ = nullptr;
 };
 
 }  // namespace furrow
