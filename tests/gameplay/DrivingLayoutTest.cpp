@@ -18,24 +18,41 @@ namespace {
 
 using Json = nlohmann::json;
 
-// What a player can press in the driving view.
+// What a player can press.
 const std::set<std::string> kPressable = {"Button", "DrivingButton", "SteeringWheel", "Joystick"};
 
-// The driving canvas with only its layout kept: the canvas, the rectangles,
-// and the pressable objects' names, so the real scene's layout is measured
-// by the engine's own placement without the rest of the driving scene.
-Json LayoutOnly(const Json& object, std::vector<std::string>& pressable, const std::string& path) {
+bool Pressable(const Json& object) {
+    for (const Json& component : object.value("components", Json::array())) {
+        if (kPressable.count(component["class"])) return true;
+    }
+    return false;
+}
+
+// A canvas with only its layout kept: the canvas and the rectangles, so the
+// real scene's layout is measured by the engine's own placement without the
+// rest of the driving scene. `shown` gathers the paths of what must have a
+// place of its own: everything pressable, and the texts read while playing
+// (a button's label goes with its button). An inactive child of the canvas
+// that is not itself pressable is a pop-up shown over the play, left out.
+Json LayoutOnly(const Json& object, std::vector<std::string>& shown, const std::string& path, bool insideButton = false) {
     Json kept = {{"name", object["name"]}};
     Json components = Json::array();
     for (const Json& component : object.value("components", Json::array())) {
         const std::string kind = component["class"];
         if (kind == "Canvas" || kind == "UiRect") components.push_back(component);
-        if (kPressable.count(kind)) pressable.push_back(path);
     }
+    bool pressable = Pressable(object);
+    bool readout = false;
+    for (const Json& component : object.value("components", Json::array())) {
+        if (component["class"] == "Text") readout = !insideButton;
+    }
+    if (pressable || readout) shown.push_back(path);
     kept["components"] = components;
     Json children = Json::array();
+    bool isCanvas = path.find('/') == std::string::npos;
     for (const Json& child : object.value("children", Json::array())) {
-        children.push_back(LayoutOnly(child, pressable, path + "/" + child["name"].get<std::string>()));
+        if (isCanvas && !child.value("active", true) && !Pressable(child)) continue;
+        children.push_back(LayoutOnly(child, shown, path + "/" + child["name"].get<std::string>(), insideButton || pressable));
     }
     kept["children"] = children;
     return kept;
@@ -84,38 +101,52 @@ const ScreenCase kScreens[] = {
     {"a phone held upright", {1080, 2340}},
 };
 
+struct ViewCase {
+    const char* what;
+    std::vector<std::string> canvases;
+};
+
+// The two views of a driving scene: at the wheel, and walking to the tractor.
+const ViewCase kViews[] = {
+    {"the driving view", {"VehicleCanvas", "VehicleUI"}},
+    {"the walking view", {"PlayerCanvas"}},
+};
+
 class DrivingLayout : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(DrivingLayout, EveryButtonIsWhollyOnScreenAndNoTwoOverlap) {
+TEST_P(DrivingLayout, EverythingShownIsWhollyOnScreenAndNoTwoOverlap) {
     const Json scene = ReadSceneJson(GetParam());
-    const Json& canvas = SceneRoot(scene, "VehicleCanvas");
-    std::vector<std::string> pressable;
-    Json layout = {{"objects", Json::array({LayoutOnly(canvas, pressable, "VehicleCanvas")})}};
-    ASSERT_FALSE(pressable.empty());
+    for (const ViewCase& view : kViews) {
+        SCOPED_TRACE(view.what);
+        std::vector<std::string> shown;
+        Json layout = {{"objects", Json::array()}};
+        for (const std::string& canvas : view.canvases) layout["objects"].push_back(LayoutOnly(SceneRoot(scene, canvas), shown, canvas));
+        ASSERT_FALSE(shown.empty());
 
-    TempProject project;
-    Engine engine(EngineOptions{{}, {}, 1, true});
-    SceneLoadResult loaded = ReadSceneFile(project.Write("scenes/Layout.json", layout.dump()), project.Dir(), engine.Assets());
-    ASSERT_TRUE(loaded.scene) << (loaded.faults.empty() ? "" : loaded.faults.front());
-    SceneObject& root = *loaded.scene->FindRoot("VehicleCanvas");
+        TempProject project;
+        Engine engine(EngineOptions{{}, {}, 1, true});
+        SceneLoadResult loaded =
+            ReadSceneFile(project.Write("scenes/Layout.json", layout.dump()), project.Dir(), engine.Assets());
+        ASSERT_TRUE(loaded.scene) << (loaded.faults.empty() ? "" : loaded.faults.front());
 
-    for (const ScreenCase& screen : kScreens) {
-        SCOPED_TRACE(screen.what);
-        std::vector<ScreenRect> rects;
-        for (const std::string& path : pressable) {
-            SceneObject* object = FindPath(root, path);
-            ASSERT_NE(object, nullptr) << path;
-            ScreenRect rect = ScreenRectOf(*object, screen.size).value();
-            EXPECT_TRUE(rect.min.x >= 0 && rect.min.y >= 0 && rect.max.x <= screen.size.x && rect.max.y <= screen.size.y)
-                << path << " reaches past the screen's edge";
-            rects.push_back(rect);
-        }
-        for (size_t i = 0; i < rects.size(); ++i) {
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                if (Alternatives(pressable[i], pressable[j])) continue;
-                const ScreenRect &a = rects[i], &b = rects[j];
-                bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-                EXPECT_FALSE(overlap) << pressable[i] << " and " << pressable[j];
+        for (const ScreenCase& screen : kScreens) {
+            SCOPED_TRACE(screen.what);
+            std::vector<ScreenRect> rects;
+            for (const std::string& path : shown) {
+                SceneObject* object = FindPath(*loaded.scene->FindRoot(path.substr(0, path.find('/'))), path);
+                ASSERT_NE(object, nullptr) << path;
+                ScreenRect rect = ScreenRectOf(*object, screen.size).value();
+                EXPECT_TRUE(rect.min.x >= 0 && rect.min.y >= 0 && rect.max.x <= screen.size.x && rect.max.y <= screen.size.y)
+                    << path << " reaches past the screen's edge";
+                rects.push_back(rect);
+            }
+            for (size_t i = 0; i < rects.size(); ++i) {
+                for (size_t j = i + 1; j < rects.size(); ++j) {
+                    if (Alternatives(shown[i], shown[j])) continue;
+                    const ScreenRect &a = rects[i], &b = rects[j];
+                    bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+                    EXPECT_FALSE(overlap) << shown[i] << " and " << shown[j];
+                }
             }
         }
     }
