@@ -61,11 +61,6 @@ void ThirdPersonOrbitCamBasic::OnFrame() {
     angleV += std::clamp(drag.y, -kMaxDrag, kMaxDrag) * verticalAimingSpeed;
     angleV = std::clamp(angleV, minVerticalAngle, targetMaxVerticalAngle);
 
-    Quaternion yaw = Quaternion::Euler({0, angleH, 0});
-    Quaternion aim = Quaternion::Euler({-angleV, angleH, 0});
-    Transform& cam = GetTransform();
-    cam.SetRotation(aim);
-
     float dt = GetEngine().GetTime().deltaTime;
     if (auto* camera = Object().GetComponent<Camera>()) {
         camera->fieldOfView += (targetFOV - camera->fieldOfView) * std::clamp(dt, 0.0f, 1.0f);
@@ -77,7 +72,22 @@ void ThirdPersonOrbitCamBasic::OnFrame() {
     float t = std::clamp(smooth * dt, 0.0f, 1.0f);
     smoothPivotOffset = Vector3::Lerp(smoothPivotOffset, targetPivotOffset, t);
     smoothCamOffset = Vector3::Lerp(smoothCamOffset, offset, t);
-    cam.SetPosition(player->GetTransform().Position() + yaw * smoothPivotOffset + aim * smoothCamOffset);
+    Place();
+}
+
+void ThirdPersonOrbitCamBasic::LookFromBehind() {
+    if (!player) return;
+    angleH = player->GetTransform().Rotation().EulerAngles().y;
+    angleV = 0;
+    smoothPivotOffset = targetPivotOffset;
+    smoothCamOffset = targetCamOffset.Length() < 0.2f ? Vector3{} : targetCamOffset;
+    Place();
+}
+
+void ThirdPersonOrbitCamBasic::Place() {
+    Quaternion yaw = Quaternion::Euler({0, angleH, 0});
+    Quaternion aim = Quaternion::Euler({-angleV, angleH, 0});
+    GetTransform().SetPose(player->GetTransform().Position() + yaw * smoothPivotOffset + aim * smoothCamOffset, aim);
 }
 
 }  // namespace furrow

@@ -31,9 +31,17 @@ public:
     float defaultFOV = 60, targetFOV = 60;
     float targetMaxVerticalAngle = 60;
 
+    // Turns the view level behind the driver as the driver now stands, at
+    // once: a driver set down at a level's start looks where it faces.
+    void LookFromBehind();
+
 protected:
     void OnCreated() override;
     void OnFrame() override;
+
+private:
+    // Aims along the current angles and sets the camera at its offsets.
+    void Place();
 };
 
 }  // namespace furrow

@@ -6,6 +6,7 @@
 #include "gameplay/ActivityManager.h"
 #include "gameplay/AdvertCues.h"
 #include "gameplay/Equipments.h"
+#include "gameplay/ThirdPersonOrbitCamBasic.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -289,7 +290,13 @@ void VehicleRig::FieldFinished(bool byHarvester) {
     if (!byHarvester) PlayerKinematic(true);
 }
 
-void VehicleRig::PlaceWalkingDriver(const SceneObject& marker) { PlaceAt(face_.PlayerCharacter, marker); }
+void VehicleRig::PlaceWalkingDriver(const SceneObject& marker) {
+    PlaceAt(face_.PlayerCharacter, marker);
+    // The camera kept the heading the driver had in the scene file.
+    if (auto* orbit = face_.PlayerCam ? face_.PlayerCam->GetComponent<ThirdPersonOrbitCamBasic>() : nullptr) {
+        orbit->LookFromBehind();
+    }
+}
 
 void VehicleRig::PlaceTractor(const SceneObject& marker) { PlaceAt(face_.Player, marker); }
 

@@ -189,10 +189,6 @@ TEST(LevelRootContent, SceneryStandsOffTheWayAndTheFields) {
     const std::map<std::string, double> trunkRadius = {{"Tree", 1},  {"Fir", 1},       {"Hedge", 1},
                                                        {"Fence", 1}, {"FarmHouse", 4}, {"FarmBarn", 4}};
     for (const LevelRoot& root : AllLevelRoots()) {
-        // The first set's levels 2 to 5 keep a tree on their route for now.
-        if (root.where.rfind("GamePlay: Cultivation ", 0) == 0 && root.where != "GamePlay: Cultivation 1" &&
-            root.where != "GamePlay: Cultivation 6")
-            continue;
         const WayAndField way(root.object);
         for (const Json& part : root.object.value("children", Json::array())) {
             if (part["name"] != "Scenery") continue;

@@ -10,6 +10,7 @@
 #include "gameplay/MoveBehaviour.h"
 #include "gameplay/RootMotion.h"
 #include "gameplay/ThirdPersonOrbitCamBasic.h"
+#include "mechanics/LevelActivity.h"
 #include "platform/ui/Canvas.h"
 #include "platform/physics/Collision.h"
 #include "platform/input/HeldControls.h"
@@ -267,6 +268,31 @@ TEST(OrbitCamera, StartsBehindThePivotAndWarnsOfAVerticalOffset) {
         EXPECT_NEAR(at.x, expected.x, 1e-3);
         EXPECT_NEAR(at.y, expected.y, 1e-3);
         EXPECT_NEAR(at.z, expected.z, 1e-3);
+    }
+}
+
+// A level sets the driver down at its start, facing the tractor: the first
+// view looks the way the driver faces, whatever heading the scene gave it.
+TEST(OrbitCamera, ALevelStartTurnsTheViewBehindTheDriver) {
+    for (float heading : {-90.0f, 0.0f, 104.0f, 200.0f}) {
+        WalkerStage stage;
+        stage.playerCharacter->GetTransform().SetRotation(Quaternion::Euler({0, -90, 0}));
+        SceneObject& level = stage.Add("Level", false);
+        SceneObject& start = level.CreateChild("PlayerCharacterPos");
+        start.GetTransform().SetLocalPosition({-6, 0.05f, 1.5f});
+        start.GetTransform().SetLocalRotation(Quaternion::Euler({0, heading, 0}));
+        level.AddComponent<LevelActivity>().PlayerCharacterPos = &start;
+        stage.Start();
+        stage.Drag({0, 5});  // a pitched view, to be levelled by the start
+        level.SetActive(true);
+        stage.Frames(1);
+        const Vector3 faces = Quaternion::Euler({0, heading, 0}) * Vector3{0, 0, 1};
+        const Vector3 look = stage.playerCam->GetTransform().Forward();
+        EXPECT_NEAR(look.x, faces.x, 1e-3) << heading;
+        EXPECT_NEAR(look.y, 0, 1e-3) << heading;
+        EXPECT_NEAR(look.z, faces.z, 1e-3) << heading;
+        const Vector3 behind = stage.DriverAt() + Vector3{0, 1.7f, 0} - faces * 3;
+        EXPECT_NEAR((stage.playerCam->GetTransform().Position() - behind).Length(), 0, 1e-2) << heading;
     }
 }
 
