@@ -33,8 +33,9 @@ void TakeScreenshot(ScenarioRunner& runner, const std::filesystem::path& file) {
     PaletteChanges palette;
     if (const std::filesystem::path& project = engine.Options().projectDir; !project.empty()) {
         try {
-            palette = ApplyPalette(ReadMaterialPalette(project / "assets" / "materials.json"),
-                                   engine.Module<MaterialLibrary>());
+            MaterialPalette colors = ReadMaterialPalette(project / "assets" / "materials.json");
+            palette = ApplyPalette(colors, engine.Module<MaterialLibrary>());
+            ApplyPaletteToCopies(colors, engine, palette);
         } catch (const std::exception& error) {
             throw ScenarioFailure("screenshot " + file.string() + ": " + error.what());
         }

@@ -5,7 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/presentation/Material.h"
+#include "platform/presentation/Renderers.h"
 
 namespace furrow {
 
@@ -34,8 +37,11 @@ MaterialPalette ReadMaterialPalette(const std::filesystem::path& file) {
     return palette;
 }
 
+namespace {
+constexpr Color kUncoloured{};
+}  // namespace
+
 PaletteChanges ApplyPalette(const MaterialPalette& palette, MaterialLibrary& materials) {
-    constexpr Color kUncoloured{};
     PaletteChanges changes;
     for (const auto& [name, color] : palette.colors) {
         Material& material = materials.Shared(name);
@@ -44,6 +50,20 @@ PaletteChanges ApplyPalette(const MaterialPalette& palette, MaterialLibrary& mat
         material.color = color;
     }
     return changes;
+}
+
+void ApplyPaletteToCopies(const MaterialPalette& palette, Engine& engine, PaletteChanges& changes) {
+    std::vector<Renderer*> renderers;
+    for (SceneObject* root : engine.LoadedRoots()) root->GetComponentsInChildren(renderers, true);
+    for (Renderer* renderer : renderers) {
+        if (!renderer->HasOwnMaterial()) continue;
+        auto found = palette.colors.find(renderer->material);
+        if (found == palette.colors.end()) continue;
+        Material& copy = renderer->OwnMaterial();
+        if (copy.color != kUncoloured) continue;
+        changes.previous.emplace_back(&copy, copy.color);
+        copy.color = found->second;
+    }
 }
 
 void PaletteChanges::Undo() const {

@@ -10,6 +10,7 @@
 
 namespace furrow {
 
+class Engine;
 class MaterialLibrary;
 struct Material;
 
@@ -31,5 +32,9 @@ struct PaletteChanges {
 
 // Colours each named shared material that has no colour of its own yet.
 PaletteChanges ApplyPalette(const MaterialPalette& palette, MaterialLibrary& materials);
+// The same for the renderers' own copies in the loaded scenes that were made
+// from a material before it was coloured (a picture taken mid-run colours
+// the materials only for that picture, after scrolling arrows copied theirs).
+void ApplyPaletteToCopies(const MaterialPalette& palette, Engine& engine, PaletteChanges& changes);
 
 }  // namespace furrow
