@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/physics/BulletWorld.h"
-#include "platform/core/Transform.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 
