@@ -15,12 +15,8 @@ void Component::OnPhysicsStep() { skipsSteps_ |= 1u << 0; }
 void Component::OnFrame() { skipsSteps_ |= 1u << 1; }
 void Component::OnLateStep() { skipsSteps_ |= 1u << 2; }
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-
-Engine& Component::GetEngine() const {
-    Engine* engine = object_ ? object_->GetEngine() : nullptr;
-    if (!engine) throw std::logic_error("component used outside a running scene: " + object_->Path());
-    return *engine;
+void Component::OutsideScene() const {
+    throw std::logic_error("component used outside a running scene: " + object_->Path());
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -24,9 +24,10 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& Object() const { return *object_; }
-    Transform& GetTransform() const;
+    // Both defined with SceneObject, which every user of a component includes.
+    inline Transform& GetTransform() const;
     // The engine of the running scene; only valid once the component was created.
-    Engine& GetEngine() const;
+    inline Engine& GetEngine() const;
     const ClassInfo& Class() const { return *class_; }
 
     bool IsEnabled() const { return enabled_; }
@@ -91,6 +92,7 @@ private:
         using Owner = typename MemberOwner<decltype(Operation)>::type;
         (static_cast<Owner&>(component).*Operation)();
     }
+    [[noreturn]] void OutsideScene() const;
     void ScheduleTyped(void (*run)(Component&), double delay);
     bool IsTypedScheduled(void (*run)(Component&)) const;
 

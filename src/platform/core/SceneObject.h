@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/ComponentList.h"
 #include "platform/core/Transform.h"
 
@@ -143,6 +144,14 @@ private:
     ComponentList components_;
     Engine* engine_ = nullptr;
 };
+
+inline Transform& Component::GetTransform() const { return object_->GetTransform(); }
+
+inline Engine& Component::GetEngine() const {
+    Engine* engine = object_ ? object_->GetEngine() : nullptr;
+    if (!engine) OutsideScene();
+    return *engine;
+}
 
 // Switches an object on or off; a reference the scene left empty is skipped.
 inline void SetActive(SceneObject* object, bool active) {

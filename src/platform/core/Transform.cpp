@@ -82,8 +82,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {divide(local.x, scale.x), divide(local.y, scale.y), divide(local.z, scale.z)};
 }
 
-const Transform::WorldPose& Transform::World() const {
-    if (world_.version != kStale) return world_;
+const Transform::WorldPose& Transform::DeriveWorld() const {
     if (const SceneObject* parent = Owner().Parent()) {
         const WorldPose& above = parent->GetTransform().World();
         world_.position = above.position + above.rotation * Vector3::Scale(above.scale, localPosition_);

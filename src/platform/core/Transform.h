@@ -68,7 +68,12 @@ private:
         uint64_t version = kStale;  // the sum of the versions from here to the root
     };
 
-    const WorldPose& World() const;
+    const WorldPose& World() const {
+        if (world_.version != kStale) return world_;
+        return DeriveWorld();
+    }
+    // Works the world pose out again from the parent's.
+    const WorldPose& DeriveWorld() const;
     // Counts a change of this pose, here and in every parent's subtree count.
     void Changed();
     // The kept world pose of this object and of everything below it is stale

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/physics/BulletWorld.h"
-#include "platform/core/Transform.h"
+#include "platform/core/SceneObject.h"
 
 namespace furrow {
 
@@ -138,6 +138,18 @@ OverlapVolume PlaceVolume(const ColliderGeometry& geometry, Vector3 center, Quat
     volume.boundsMax = center + extents;
     volume.extents = extents;
     return volume;
+}
+
+float TurnedReach(const ColliderGeometry& geometry) {
+    float reach = 0;
+    switch (geometry.shape) {
+        case ColliderShape::Box: reach = geometry.halfExtents.Length(); break;
+        case ColliderShape::Sphere: reach = geometry.radius; break;
+        case ColliderShape::Capsule: reach = geometry.halfHeight + geometry.radius; break;
+    }
+    // The rotated axes are unit length only to a few units in the last place.
+    constexpr float kRounding = 1e-4f;
+    return reach * (1 + kRounding);
 }
 
 OverlapVolume VolumeOf(const Collider& collider) {

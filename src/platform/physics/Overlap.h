@@ -18,6 +18,9 @@ struct OverlapVolume {
 };
 
 OverlapVolume PlaceVolume(const ColliderGeometry& geometry, Vector3 center, Quaternion rotation);
+// Half the side of a cube about the centre that holds the placed volume's
+// bounds however it is turned, with room for the rounding of the bounds.
+float TurnedReach(const ColliderGeometry& geometry);
 // Where the collider's volume is as its object is placed now.
 OverlapVolume VolumeOf(const Collider& collider);
 

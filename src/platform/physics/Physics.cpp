@@ -109,6 +109,9 @@ void Physics::Place(ColliderSlot& slot) {
     slot.volume = VolumeOf(collider);
     slot.volumeVersion = collider.GetTransform().WorldVersion();
     slot.builtGeometry = slot.volume.geometry;
+    slot.placedScale = collider.GetTransform().LossyScale();
+    slot.staleness = ColliderSlot::Staleness::None;
+    slot.gridPadded = false;
     slot.body = FindBody(collider.Object());
     if (!slot.body) {
         PlaceStatic(slot);
@@ -280,29 +283,69 @@ void Physics::MoveStatic(ColliderSlot& slot, uint64_t version) {
     Vector3 position = t.Position();
     Quaternion rotation = t.Rotation();
     Vector3 scale = t.LossyScale();
-    ColliderGeometry geometry = collider.GeometryFor(scale);
-    if (!(geometry == slot.builtGeometry) || key != slot.group->key) {
+    if (key != slot.group->key || (!(scale == slot.placedScale) && !(collider.GeometryFor(scale) == slot.builtGeometry))) {
         Unplace(slot);
         Place(slot);
         return;
     }
+    slot.placedScale = scale;
+    slot.seenVersion = version;
     Vector3 center = position + rotation * Vector3::Scale(scale, collider.Center());
     OverlapVolume& volume = slot.volume;
-    if (rotation == volume.rotation && geometry == volume.geometry) {
-        // Carried along without a turn (a walker on a straight stretch): the
-        // volume keeps its axes and extents.
+    if (slot.gridEntry >= 0) {
+        MoveStaticTrigger(slot, center, rotation);
+        return;
+    }
+    if (rotation == volume.rotation) {
+        // Carried along without a turn: the volume keeps its axes and extents.
         volume.center = center;
         volume.boundsMin = center - volume.extents;
         volume.boundsMax = center + volume.extents;
     } else {
-        volume = PlaceVolume(geometry, center, rotation);
+        volume = PlaceVolume(slot.builtGeometry, center, rotation);
     }
-    slot.seenVersion = version;
-    if (slot.gridEntry >= 0) staticTriggers_.Move(slot.gridEntry, volume.boundsMin, volume.boundsMax);
-    if (slot.staticObject) {
-        slot.staticObject->setWorldTransform(ToBullet(center, rotation));
-        bullet_->World().updateSingleAabb(slot.staticObject.get());
+    slot.staticObject->setWorldTransform(ToBullet(center, rotation));
+    bullet_->World().updateSingleAabb(slot.staticObject.get());
+}
+
+void Physics::MoveStaticTrigger(ColliderSlot& slot, Vector3 center, Quaternion rotation) {
+    OverlapVolume& volume = slot.volume;
+    volume.center = center;
+    if (!(rotation == volume.rotation)) {
+        volume.rotation = rotation;
+        slot.staleness = ColliderSlot::Staleness::Turned;
+    } else if (slot.staleness == ColliderSlot::Staleness::None) {
+        slot.staleness = ColliderSlot::Staleness::Moved;
     }
+    // However it turned, its bounds lie within `reach` of the centre: while
+    // that cube stays inside the padded box, the grid need not hear of it.
+    Vector3 reach{slot.reach, slot.reach, slot.reach};
+    Vector3 min = center - reach, max = center + reach;
+    if (slot.gridPadded && min.x >= slot.gridMin.x && min.y >= slot.gridMin.y && min.z >= slot.gridMin.z &&
+        max.x <= slot.gridMax.x && max.y <= slot.gridMax.y && max.z <= slot.gridMax.z) {
+        return;
+    }
+    if (!slot.gridPadded) {
+        slot.gridPadded = true;
+        slot.reach = TurnedReach(slot.builtGeometry);
+        reach = {slot.reach, slot.reach, slot.reach};
+    }
+    Vector3 padded = reach + Vector3{kCarriedTriggerPadding, kCarriedTriggerPadding, kCarriedTriggerPadding};
+    slot.gridMin = center - padded;
+    slot.gridMax = center + padded;
+    staticTriggers_.Move(slot.gridEntry, slot.gridMin, slot.gridMax);
+}
+
+void RefreshVolume(ColliderSlot& slot) {
+    OverlapVolume& volume = slot.volume;
+    if (slot.staleness == ColliderSlot::Staleness::Turned) {
+        volume = PlaceVolume(slot.builtGeometry, volume.center, volume.rotation);
+    } else {
+        // Carried along without a turn: the volume keeps its axes and extents.
+        volume.boundsMin = volume.center - volume.extents;
+        volume.boundsMax = volume.center + volume.extents;
+    }
+    slot.staleness = ColliderSlot::Staleness::None;
 }
 
 void Physics::ApplyMoveTargets() {

@@ -55,6 +55,9 @@ class Physics final {
 public:
     static constexpr float kTouchTolerance = 0.01f;
     static constexpr float kFar = 100000.0f;
+    // How far a static trigger that moves may wander before its place in the
+    // grid moves with it: a walker at a stroll does so every dozen steps.
+    static constexpr float kCarriedTriggerPadding = 0.5f;
 
     explicit Physics(Engine& engine);
     ~Physics();
@@ -111,6 +114,7 @@ private:
     void SyncStatics();
     // Moves a static collider to where its object is now, at world version `version`.
     void MoveStatic(ColliderSlot& slot, uint64_t version);
+    void MoveStaticTrigger(ColliderSlot& slot, Vector3 center, Quaternion rotation);
     void ApplyMoveTargets();
     void WriteBack();
     void FindTriggerPairs();

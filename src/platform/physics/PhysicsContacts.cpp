@@ -75,7 +75,7 @@ void Physics::FindTriggerPairs() {
             const OverlapVolume& volume = collider->volume;
             if (!collider->nearTriggers) collider->nearTriggers = std::make_unique<StaticTriggerIndex::Neighbourhood>();
             staticTriggers_.Query(volume.boundsMin, volume.boundsMax, *collider->nearTriggers, [&](ColliderSlot* other) {
-                if (VolumesOverlap(volume, other->volume, kTouchTolerance)) ReportTrigger(*collider, *other);
+                if (VolumesOverlap(volume, CurrentVolume(*other), kTouchTolerance)) ReportTrigger(*collider, *other);
             });
             if (!collider->isTrigger) continue;
             for (BodySlot* otherBody : bodies_) {

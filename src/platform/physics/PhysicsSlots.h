@@ -44,7 +44,25 @@ struct ColliderSlot {
     // Static: the object's world version when placed. In a body: its version
     // relative to the body's object, which only moves with what lies between.
     uint64_t seenVersion = 0;
+    // Static triggers carried about (walkers, vehicles on their routes): a
+    // move only records the new centre and rotation in `volume`; the rest of
+    // it is worked out when the pair search meets the volume. The grid holds
+    // such a volume in a padded box, [gridMin, gridMax], moved only once the
+    // volume may have left it.
+    enum class Staleness : uint8_t { None, Moved, Turned };
+    Staleness staleness = Staleness::None;
+    bool gridPadded = false;
+    float reach = 0;       // TurnedReach of builtGeometry
+    Vector3 placedScale;   // the world scale builtGeometry was made for
+    Vector3 gridMin, gridMax;
 };
+
+// The collider's volume as it stands now, worked out if a move left it stale.
+void RefreshVolume(ColliderSlot& slot);
+inline const OverlapVolume& CurrentVolume(ColliderSlot& slot) {
+    if (slot.staleness != ColliderSlot::Staleness::None) RefreshVolume(slot);
+    return slot.volume;
+}
 
 struct BodySlot {
     Rigidbody* body = nullptr;
