@@ -347,7 +347,8 @@ void VehicleController::OnPhysicsStep() {
 }
 
 void VehicleController::OnFrame() {
-    AudioSource* sound = engineSound ? engineSound : Object().GetComponent<AudioSource>();
+    if (!engineSound && !ownSound_) ownSound_ = Object().GetComponent<AudioSource>();
+    AudioSource* sound = engineSound ? engineSound : ownSound_;
     if (!sound) return;
     sound->SetPitch(EnginePitch());
     sound->SetVolume(EngineVolume());

@@ -135,6 +135,7 @@ private:
     float revs_ = 0;
     bool reported_ = false;
     mutable Rigidbody* body_ = nullptr;
+    AudioSource* ownSound_ = nullptr;  // the object's own, looked up until found
 };
 
 }  // namespace furrow
