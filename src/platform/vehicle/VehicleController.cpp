@@ -356,7 +356,9 @@ void VehicleController::OnFrame() {
 
 void VehicleController::OnLateStep() {
     if (!vehicle_) return;
-    Quaternion chassis = GetTransform().Rotation();
+    const Quaternion chassis = GetTransform().Rotation();
+    // All front wheels turn alike; the rear ones roll only.
+    const Quaternion steered = chassis * Quaternion::AngleAxis(steerAngle_, Vector3::Up());
     const btTransform& frame = vehicle_->getChassisWorldTransform();
     for (size_t i = 0; i < wheels_.size(); ++i) {
         const Wheel& wheel = wheels_[i];
@@ -364,9 +366,8 @@ void VehicleController::OnLateStep() {
         // own wheel transform would also clear the wheels' ground contact.)
         const btWheelInfo& info = vehicle_->getWheelInfo(static_cast<int>(i));
         btVector3 hub = info.m_chassisConnectionPointCS + info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength;
-        Quaternion turn = Quaternion::AngleAxis(wheel.front ? steerAngle_ : 0.0f, Vector3::Up()) *
-                          Quaternion::AngleAxis(wheel.spin * kRadiansToDegrees, Vector3::Right());
-        wheel.object->GetTransform().SetPose(FromBullet(frame * hub), chassis * turn);
+        Quaternion roll = Quaternion::AngleAxis(wheel.spin * kRadiansToDegrees, Vector3::Right());
+        wheel.object->GetTransform().SetPose(FromBullet(frame * hub), (wheel.front ? steered : chassis) * roll);
     }
 }
 
