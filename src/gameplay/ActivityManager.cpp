@@ -222,6 +222,14 @@ void ActivityManager::OnFrame() {
     engine.Module<MaterialLibrary>().Sky().SetFloat("_Rotation", static_cast<float>(engine.GetTime().time) * SpeedMove);
 }
 
+VehicleController* ActivityManager::PlayerVehicleController() {
+    if (Player != lookedUpPlayer_ || !lookedUpVehicle_) {
+        lookedUpPlayer_ = Player;
+        lookedUpVehicle_ = Player ? Player->GetComponent<VehicleController>() : nullptr;
+    }
+    return lookedUpVehicle_;
+}
+
 void ActivityManager::OnDestroyed() {
     fieldWork_.clear();
     if (Instance == this) Instance = nullptr;

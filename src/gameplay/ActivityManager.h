@@ -174,6 +174,11 @@ public:
     // button each ask for a rewarded advert that pays nothing.
     void DrivingControlsAdvert();
 
+    // The VehicleController on Player, or null. Player may be set at any
+    // time, so the lookup is kept only while Player stays the same object
+    // (components are only ever added, so one found stays found).
+    VehicleController* PlayerVehicleController();
+
     // The loading panel's text for a load progress: clamp(p / 0.9) as a
     // whole percentage, halves to even.
     static std::string PercentText(float progress);
@@ -198,6 +203,8 @@ private:
     VehicleRig rig_{*this, adverts_};
     Briefings briefings_{*this, sound_, adverts_};
     std::vector<Connection> fieldWork_;
+    const SceneObject* lookedUpPlayer_ = nullptr;
+    VehicleController* lookedUpVehicle_ = nullptr;
 };
 
 }  // namespace furrow

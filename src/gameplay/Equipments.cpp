@@ -154,7 +154,7 @@ void Equipments::OnTriggerLeave(Collider& other) {
 
 float Equipments::PlayerSpeed() {
     ActivityManager* manager = ActivityManager::Instance;
-    VehicleController* vehicle = manager && manager->Player ? manager->Player->GetComponent<VehicleController>() : nullptr;
+    VehicleController* vehicle = manager ? manager->PlayerVehicleController() : nullptr;
     if (vehicle) return vehicle->Speed();
     if (!speedFaultReported_) {
         speedFaultReported_ = true;

@@ -20,10 +20,10 @@ const ClassRegistration<MovingArrows> registration("MovingArrows", [](auto& c) {
 }  // namespace
 
 void MovingArrows::OnFrame() {
-    auto* renderer = Object().GetComponent<MeshRenderer>();
-    if (!renderer) return;
+    if (!renderer_) renderer_ = Object().GetComponent<MeshRenderer>();
+    if (!renderer_) return;
     float scrolled = kScrollPerSecond * static_cast<float>(GetEngine().GetTime().time);
-    renderer->OwnMaterial().SetMainTextureOffset({scrolled, 0});
+    renderer_->OwnMaterial().SetMainTextureOffset({scrolled, 0});
 }
 
 }  // namespace furrow

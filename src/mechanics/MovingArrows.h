@@ -4,6 +4,8 @@
 
 namespace furrow {
 
+class MeshRenderer;
+
 // Scrolls the arrows drawn on its object's mesh along the way, a quarter of
 // the texture a second, on the object's own copy of its material.
 class MovingArrows : public Component {
@@ -12,6 +14,10 @@ public:
 
 protected:
     void OnFrame() override;
+
+private:
+    // Looked up until found: components are only ever added, so it stays.
+    MeshRenderer* renderer_ = nullptr;
 };
 
 }  // namespace furrow

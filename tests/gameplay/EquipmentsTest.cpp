@@ -122,6 +122,26 @@ TEST(ImplementLowering, TheWorkingSpeedIsAboveTwo) {
     }
 }
 
+// The speed read is the present player's, whoever the controller names now.
+TEST(ImplementLowering, TheSpeedFollowsThePlayerTheControllerNames) {
+    ImplementStage stage;
+    stage.Start();
+    stage.Implement("Ploughing").SetActive(true);
+    stage.Frames(3);
+    stage.SetSpeed(10);
+    stage.set->OnTriggerStay(*stage.field);
+    EXPECT_EQ(stage.Children("Ploughing"), "1111101") << "the tractor working";
+
+    SceneObject* tractor = stage.manager->Player;
+    stage.manager->Player = stage.harvester;  // standing still
+    stage.set->OnTriggerStay(*stage.field);
+    EXPECT_EQ(stage.Children("Ploughing"), "1111010") << "the standing harvester crawls";
+
+    stage.manager->Player = tractor;
+    stage.set->OnTriggerStay(*stage.field);
+    EXPECT_EQ(stage.Children("Ploughing"), "1111101") << "the tractor again";
+}
+
 TEST(ImplementLowering, DetachedImplementsAndOtherAreasAreLeftAlone) {
     ImplementStage stage;
     stage.Start();

@@ -41,6 +41,32 @@ TEST(VehicleController, StandsStillWithoutThrottle) {
     EXPECT_EQ(w.Vehicle().WheelsOnGround(), 4);
 }
 
+// The speed reads the ground under the wheels as they last touched it: along
+// the ground on it, all of it once a step has lifted them off.
+TEST(VehicleController, TheSpeedFollowsTheGroundTheWheelsLastMet) {
+    TractorWorld w;
+    w.Seconds(1);
+    ASSERT_EQ(w.Vehicle().WheelsOnGround(), 4);
+    w.Body().SetVelocity({0, 3, 4});
+    EXPECT_NEAR(w.Vehicle().Speed(), 4 * 3.6f, 1e-3f) << "on the ground";
+    EXPECT_NEAR(w.Vehicle().ForwardSpeed(), 4, 1e-4f) << "on the ground";
+
+    w.tractor->GetTransform().SetPosition({0, 20, 0});
+    RunSteps(w.engine, 1);
+    ASSERT_EQ(w.Vehicle().WheelsOnGround(), 0);
+    w.Body().SetVelocity({0, 3, 4});
+    EXPECT_NEAR(w.Vehicle().Speed(), 5 * 3.6f, 1e-3f) << "in the air";
+
+    w.Vehicle().SetEnabled(false);
+    EXPECT_EQ(w.Vehicle().WheelsOnGround(), 0);
+    w.tractor->GetTransform().SetPosition({0, 0.05f, 0});
+    w.Vehicle().SetEnabled(true);
+    w.Seconds(1);
+    ASSERT_EQ(w.Vehicle().WheelsOnGround(), 4);
+    w.Body().SetVelocity({0, 3, 4});
+    EXPECT_NEAR(w.Vehicle().Speed(), 4 * 3.6f, 1e-3f) << "back on the ground, rebuilt";
+}
+
 TEST(VehicleController, AKinematicTractorHoldsItsPoseWhateverTheThrottle) {
     TractorWorld w({0, 1, 0});
     w.Body().SetKinematic(true);

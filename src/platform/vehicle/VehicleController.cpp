@@ -92,6 +92,21 @@ private:
     const btCollisionObject& chassis_;
 };
 
+// Bullet's vehicle, telling its controller when the wheels have cast again.
+class CastingVehicle final : public btRaycastVehicle {
+public:
+    CastingVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster, bool& wheelsCast)
+        : btRaycastVehicle(tuning, chassis, raycaster), wheelsCast_(wheelsCast) {}
+
+    void updateVehicle(btScalar step) override {
+        btRaycastVehicle::updateVehicle(step);
+        wheelsCast_ = true;
+    }
+
+private:
+    bool& wheelsCast_;
+};
+
 }  // namespace
 
 VehicleController::VehicleController() = default;
@@ -133,7 +148,11 @@ float VehicleController::EngineVolume() const {
 
 int VehicleController::WheelCount() const { return vehicle_ ? vehicle_->getNumWheels() : 0; }
 
+// The wheels' contacts change only as they cast, once a step; speeds are
+// read many times between.
 Vector3 VehicleController::GroundNormal() const {
+    if (!wheelsCast_) return groundNormal_;
+    wheelsCast_ = false;
     Vector3 sum;
     if (vehicle_) {
         for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
@@ -141,7 +160,8 @@ Vector3 VehicleController::GroundNormal() const {
             if (ray.m_isInContact) sum += FromBullet(ray.m_contactNormalWS);
         }
     }
-    return sum.Normalized();
+    groundNormal_ = sum.Normalized();
+    return groundNormal_;
 }
 
 int VehicleController::WheelsOnGround() const {
@@ -192,7 +212,8 @@ bool VehicleController::EnsureVehicle(Rigidbody& body) {
     tuning.m_maxSuspensionTravelCm = suspensionRestLength * 100;
     tuning.m_frictionSlip = wheelFriction;
     tuning.m_maxSuspensionForce = maxSuspensionForce;
-    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &chassis, raycaster_.get());
+    vehicle_ = std::make_unique<CastingVehicle>(tuning, &chassis, raycaster_.get(), wheelsCast_);
+    wheelsCast_ = true;
     vehicle_->setCoordinateSystem(0, 1, 2);
     for (const Wheel& wheel : wheels_) {
         btWheelInfo& info = vehicle_->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), kAxle, suspensionRestLength,
@@ -222,6 +243,7 @@ void VehicleController::TearDown() {
     }
     vehicle_.reset();
     raycaster_.reset();
+    wheelsCast_ = true;
 }
 
 void VehicleController::OnDisabled() { TearDown(); }
@@ -347,7 +369,8 @@ void VehicleController::OnPhysicsStep() {
 }
 
 void VehicleController::OnFrame() {
-    AudioSource* sound = engineSound ? engineSound : Object().GetComponent<AudioSource>();
+    if (!engineSound && !ownSound_) ownSound_ = Object().GetComponent<AudioSource>();
+    AudioSource* sound = engineSound ? engineSound : ownSound_;
     if (!sound) return;
     sound->SetPitch(EnginePitch());
     sound->SetVolume(EngineVolume());
@@ -355,7 +378,9 @@ void VehicleController::OnFrame() {
 
 void VehicleController::OnLateStep() {
     if (!vehicle_) return;
-    Quaternion chassis = GetTransform().Rotation();
+    const Quaternion chassis = GetTransform().Rotation();
+    // All front wheels turn alike; the rear ones roll only.
+    const Quaternion steered = chassis * Quaternion::AngleAxis(steerAngle_, Vector3::Up());
     const btTransform& frame = vehicle_->getChassisWorldTransform();
     for (size_t i = 0; i < wheels_.size(); ++i) {
         const Wheel& wheel = wheels_[i];
@@ -363,9 +388,8 @@ void VehicleController::OnLateStep() {
         // own wheel transform would also clear the wheels' ground contact.)
         const btWheelInfo& info = vehicle_->getWheelInfo(static_cast<int>(i));
         btVector3 hub = info.m_chassisConnectionPointCS + info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength;
-        Quaternion turn = Quaternion::AngleAxis(wheel.front ? steerAngle_ : 0.0f, Vector3::Up()) *
-                          Quaternion::AngleAxis(wheel.spin * kRadiansToDegrees, Vector3::Right());
-        wheel.object->GetTransform().SetPose(FromBullet(frame * hub), chassis * turn);
+        Quaternion roll = Quaternion::AngleAxis(wheel.spin * kRadiansToDegrees, Vector3::Right());
+        wheel.object->GetTransform().SetPose(FromBullet(frame * hub), (wheel.front ? steered : chassis) * roll);
     }
 }
 

@@ -135,6 +135,10 @@ private:
     float revs_ = 0;
     bool reported_ = false;
     mutable Rigidbody* body_ = nullptr;
+    AudioSource* ownSound_ = nullptr;
+    // GroundNormal() as the wheels last cast; set again once they cast anew.
+    mutable Vector3 groundNormal_;
+    mutable bool wheelsCast_ = true;  // the object's own, looked up until found
 };
 
 }  // namespace furrow
