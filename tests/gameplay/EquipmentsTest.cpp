@@ -42,6 +42,13 @@ public:
         }
         FAIL() << "cannot make the tractor read exactly " << kmh << " km/h";
     }
+    // Started, with the plough attached and the tractor reading `kmh`.
+    void PloughAt(float kmh) {
+        Start();
+        Implement("Ploughing").SetActive(true);
+        Frames(3);
+        SetSpeed(kmh);
+    }
     // Which children of an implement are active, as "1011".
     std::string Children(const std::string& name) {
         SceneObject& implement = Implement(name);
@@ -112,10 +119,7 @@ TEST(ImplementLowering, TheWorkingSpeedIsAboveTwo) {
     };
     for (const Case& c : std::vector<Case>{{0, "1111010"}, {2, "1111010"}, {2.01f, "1111101"}, {10, "1111101"}}) {
         ImplementStage stage;
-        stage.Start();
-        stage.Implement("Ploughing").SetActive(true);
-        stage.Frames(3);
-        stage.SetSpeed(c.kmh);
+        stage.PloughAt(c.kmh);
         stage.set->OnTriggerStay(*stage.field);
         EXPECT_EQ(stage.Children("Ploughing"), c.ploughChildren) << c.kmh << " km/h";
         EXPECT_EQ(stage.State("Ploughing"), "DiggerDown") << c.kmh << " km/h";
@@ -125,10 +129,7 @@ TEST(ImplementLowering, TheWorkingSpeedIsAboveTwo) {
 // The speed read is the present player's, whoever the controller names now.
 TEST(ImplementLowering, TheSpeedFollowsThePlayerTheControllerNames) {
     ImplementStage stage;
-    stage.Start();
-    stage.Implement("Ploughing").SetActive(true);
-    stage.Frames(3);
-    stage.SetSpeed(10);
+    stage.PloughAt(10);
     stage.set->OnTriggerStay(*stage.field);
     EXPECT_EQ(stage.Children("Ploughing"), "1111101") << "the tractor working";
 
@@ -144,10 +145,7 @@ TEST(ImplementLowering, TheSpeedFollowsThePlayerTheControllerNames) {
 
 TEST(ImplementLowering, DetachedImplementsAndOtherAreasAreLeftAlone) {
     ImplementStage stage;
-    stage.Start();
-    stage.Implement("Ploughing").SetActive(true);
-    stage.Frames(3);
-    stage.SetSpeed(10);
+    stage.PloughAt(10);
 
     stage.set->OnTriggerStay(*stage.notAField);
     stage.set->OnTriggerLeave(*stage.notAField);
@@ -165,10 +163,7 @@ TEST(ImplementLowering, DetachedImplementsAndOtherAreasAreLeftAlone) {
 
 TEST(ImplementLowering, StayingDownKeepsTheLoweredStateRunning) {
     ImplementStage stage;
-    stage.Start();
-    stage.Implement("Ploughing").SetActive(true);
-    stage.Frames(3);
-    stage.SetSpeed(10);
+    stage.PloughAt(10);
     stage.set->OnTriggerStay(*stage.field);
     stage.Frames(30);
     auto& animator = *stage.Implement("Ploughing").GetComponent<Animator>();
