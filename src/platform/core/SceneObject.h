@@ -137,7 +137,7 @@ private:
     bool destroyed_ = false;
     bool markedForDestroy_ = false;
     uint32_t triggerStayReceivers_ = 0;  // components are only ever added, so a count stays true
-    Transform transform_;
+    Transform transform_{*this};
     SceneObject* parent_ = nullptr;
     // Made with the first child: most objects (every patch's looks) have none.
     std::unique_ptr<std::vector<std::unique_ptr<SceneObject>>> children_;

@@ -1,8 +1,5 @@
 #include "platform/core/Transform.h"
 
-#include <cstddef>
-#include <type_traits>
-
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 
@@ -29,14 +26,6 @@ const ClassRegistration<Transform> transformClass("Transform", [](auto& c) {
 });
 
 }  // namespace
-
-// The place is only well defined for a standard-layout object.
-static_assert(std::is_standard_layout_v<SceneObject>);
-
-SceneObject& Transform::Owner() const {
-    auto* self = reinterpret_cast<char*>(const_cast<Transform*>(this));
-    return *reinterpret_cast<SceneObject*>(self - offsetof(SceneObject, transform_));
-}
 
 void Transform::SetLocalPosition(Vector3 position) {
     localPosition_ = position;

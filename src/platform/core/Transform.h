@@ -51,13 +51,11 @@ public:
     // nothing there moved (a parent's own moves show in WorldVersion()).
     uint64_t SubtreeVersion() const { return subtreeVersion_; }
 
-    SceneObject& Owner() const;
+    SceneObject& Owner() const { return owner_; }
 
 private:
     friend class SceneObject;
-    // The object finds its transform at a fixed place inside itself, so the
-    // transform needs no pointer back (a field has hundreds of thousands).
-    Transform() = default;
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     // Marks a kept world pose that must be derived again.
     static constexpr uint64_t kStale = UINT64_MAX;
@@ -81,6 +79,7 @@ private:
     // pose has only stale poses below it, so the walk stops at the first one.
     void Invalidate();
 
+    SceneObject& owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::One();

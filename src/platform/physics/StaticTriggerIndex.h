@@ -120,7 +120,7 @@ void StaticTriggerIndex::Query(Vector3 min, Vector3 max, CellRange range, Meet&&
         stamp_ = 1;
     }
     auto meet = [&](int32_t index) {
-        Entry& e = entries_[index];
+        Entry& e = entries_[static_cast<size_t>(index)];
         if (e.stamp == stamp_) return;
         e.stamp = stamp_;
         if (Overlaps(e, min, max)) onOverlap(e);
@@ -159,7 +159,7 @@ void StaticTriggerIndex::Query(Vector3 min, Vector3 max, Neighbourhood& near, Vi
         });
     }
     for (int32_t index : near.entries) {
-        const Entry& e = entries_[index];
+        const Entry& e = entries_[static_cast<size_t>(index)];
         if (Overlaps(e, min, max)) visit(e.slot);
     }
 }
