@@ -41,8 +41,6 @@ bool IsPatchGroup(const SceneObject& object) {
 }  // namespace
 
 void PatchCache::Update(Engine& engine, MeshFileShapes& files) {
-    engine_ = &engine;
-    files_ = &files;
     ShownMeshChanges& changes = engine.Module<ShownMeshChanges>();
     changes.Watch();
     std::vector<const MeshRenderer*> changed = changes.Take();
@@ -57,18 +55,19 @@ void PatchCache::Update(Engine& engine, MeshFileShapes& files) {
         bool wasShown = group.shown;
         group.shown = group.object->ActiveInScene();
         // What was switched below a hidden group is not told: collect it anew once shown.
-        if (group.shown && (!wasShown || group.patches.size() != group.object->ChildCount())) Rebuild(group);
+        if (group.shown && (!wasShown || group.patches.size() != group.object->ChildCount())) Rebuild(group, engine, files);
     }
     if (indexStale_) IndexRenderers();
-    if (!RefreshChanged(changed)) {
+    if (!RefreshChanged(changed, engine, files)) {
         for (Group& group : groups_) {
-            if (group.shown) Rebuild(group);
+            if (group.shown) Rebuild(group, engine, files);
         }
     }
     if (indexStale_) IndexRenderers();
 }
 
-bool PatchCache::RefreshChanged(const std::vector<const MeshRenderer*>& changed) {
+bool PatchCache::RefreshChanged(const std::vector<const MeshRenderer*>& changed, Engine& engine,
+                                MeshFileShapes& files) {
     std::vector<bool> joinGroup(groups_.size(), false);
     for (const MeshRenderer* renderer : changed) {
         auto found = patchOf_.find(renderer);
@@ -80,7 +79,7 @@ bool PatchCache::RefreshChanged(const std::vector<const MeshRenderer*>& changed)
         const SceneObject& now = group.object->Child(p);
         if (&now != patch.object || now.ChildCount() != patch.childCount) return false;
         std::vector<const MeshRenderer*> before = patch.renderers;
-        RefreshPatch(patch);
+        RefreshPatch(patch, engine, files);
         if (patch.renderers != before) indexStale_ = true;
         joinGroup[g] = true;
     }
@@ -163,17 +162,17 @@ bool PatchCache::StillInPlace(const Group& group) const {
     return true;
 }
 
-void PatchCache::Rebuild(Group& group) {
+void PatchCache::Rebuild(Group& group, Engine& engine, MeshFileShapes& files) {
     group.patches.assign(group.object->ChildCount(), {});
     for (size_t i = 0; i < group.patches.size(); ++i) {
         group.patches[i].object = &group.object->Child(i);
-        RefreshPatch(group.patches[i]);
+        RefreshPatch(group.patches[i], engine, files);
     }
     Join(group);
     indexStale_ = true;
 }
 
-void PatchCache::RefreshPatch(Patch& patch) {
+void PatchCache::RefreshPatch(Patch& patch, Engine& engine, MeshFileShapes& files) {
     patch.childCount = patch.object->ChildCount();
     patch.renderers.clear();
     if (const MeshRenderer* own = RendererOf(*patch.object)) patch.renderers.push_back(own);
@@ -181,7 +180,7 @@ void PatchCache::RefreshPatch(Patch& patch) {
         if (const MeshRenderer* look = RendererOf(patch.object->Child(i))) patch.renderers.push_back(look);
     }
     scratch_.Clear();
-    CollectSubtree(*engine_, *patch.object, scratch_, *files_);
+    CollectSubtree(engine, *patch.object, scratch_, files);
     patch.pieces.clear();
     for (size_t i = 0; i < scratch_.casters.size(); ++i) {
         for (const MeshInstance& instance : scratch_.casters[i]) patch.pieces.push_back({static_cast<int>(i), false, instance});

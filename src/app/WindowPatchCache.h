@@ -62,12 +62,12 @@ private:
     void FindGroups(Engine& engine);
     // Collects again the patches whose renderers were switched; false when
     // a group's patches are no longer those it was built from.
-    bool RefreshChanged(const std::vector<const MeshRenderer*>& changed);
+    bool RefreshChanged(const std::vector<const MeshRenderer*>& changed, Engine& engine, MeshFileShapes& files);
     void IndexRenderers();
     // False when the group's objects or poses are no longer those it was built from.
     bool StillInPlace(const Group& group) const;
-    void Rebuild(Group& group);
-    void RefreshPatch(Patch& patch);
+    void Rebuild(Group& group, Engine& engine, MeshFileShapes& files);
+    void RefreshPatch(Patch& patch, Engine& engine, MeshFileShapes& files);
     void Join(Group& group);
 
     std::vector<SceneObject*> roots_;
@@ -76,9 +76,6 @@ private:
     std::unordered_map<const MeshRenderer*, std::pair<size_t, size_t>> patchOf_;
     bool indexStale_ = true;
     MeshDraws scratch_;
-    // Those of the Update under way; patches are collected only inside it.
-    Engine* engine_ = nullptr;
-    MeshFileShapes* files_ = nullptr;
 };
 
 }  // namespace furrow
