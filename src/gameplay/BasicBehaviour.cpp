@@ -87,8 +87,10 @@ void BasicBehaviour::RegisterDefaultBehaviour(int32_t behaviourCode) {
 }
 
 void BasicBehaviour::OnFrame() {
-    h = joystick ? joystick->Horizontal() : 0;
-    v = joystick ? joystick->Vertical() : 0;
+    // One reading gives both axes: each reading polls the keyboard.
+    Vector2 stick = joystick ? joystick->Value() : Vector2{};
+    h = stick.x;
+    v = stick.y;
     if (!anim) return;
     float dt = GetEngine().GetTime().deltaTime;
     anim->SetFloat("H", h, kDirectionDampTime, dt);
