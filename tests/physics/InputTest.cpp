@@ -107,10 +107,14 @@ TEST(Input, UnknownNamesAreReportedOnceAndReadAsNothing) {
 }
 
 TEST(Input, KeyNamesAreSdlsLowercaseNames) {
-    for (const char* key : {"a", "z", "0", "9", "f1", "f12", "up", "left shift", "return", "space"}) {
+    for (const char* key : {"a", "z", "0", "9", "f1", "f12", "up", "down", "left", "right", "space", "return", "escape",
+                            "tab", "backspace", "delete", "left shift", "right shift", "left ctrl", "right ctrl",
+                            "left alt", "right alt"}) {
         EXPECT_TRUE(Input::IsKeyName(key)) << key;
     }
-    for (const char* key : {"A", "f0", "f13", "Up", "leftshift", "", "aa"}) EXPECT_FALSE(Input::IsKeyName(key)) << key;
+    for (const char* key : {"A", "f0", "f13", "Up", "leftshift", "", "aa", "uq", "lift", "enter", "left  alt", "right altx"}) {
+        EXPECT_FALSE(Input::IsKeyName(key)) << key;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/core/Engine.h"
 
@@ -9,9 +8,22 @@ namespace furrow {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kNamedKeys = {
-    "up",        "down",      "left",       "right",      "space",     "return",     "escape",   "tab",
-    "backspace", "delete",    "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt"};
+// Asked several times a frame for each key the controls poll: the length
+// picks the few names to compare, each against a literal.
+bool IsNamedKey(std::string_view key) {
+    switch (key.size()) {
+        case 2: return key == "up";
+        case 3: return key == "tab";
+        case 4: return key == "down" || key == "left";
+        case 5: return key == "right" || key == "space";
+        case 6: return key == "return" || key == "escape" || key == "delete";
+        case 8: return key == "left alt";
+        case 9: return key == "backspace" || key == "left ctrl" || key == "right alt";
+        case 10: return key == "left shift" || key == "right ctrl";
+        case 11: return key == "right shift";
+        default: return false;
+    }
+}
 
 bool IsSingleCharacterKey(std::string_view key) {
     return key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9'));
@@ -32,8 +44,7 @@ bool IsFunctionKey(std::string_view key) {
 Input::Input(Engine& engine) : engine_(engine) {}
 
 bool Input::IsKeyName(std::string_view key) {
-    return IsSingleCharacterKey(key) || IsFunctionKey(key) ||
-           std::find(kNamedKeys.begin(), kNamedKeys.end(), key) != kNamedKeys.end();
+    return IsSingleCharacterKey(key) || IsFunctionKey(key) || IsNamedKey(key);
 }
 
 bool Input::KnownKey(std::string_view key) const {
