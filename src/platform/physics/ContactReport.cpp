@@ -96,7 +96,7 @@ void DeliverContact(const ContactReport::ContactPair& pair, Phase phase) {
 
 template <class Info, class Deliver>
 void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& pendingLeaves,
-               std::vector<typename PairSet<Info>::Entry>& leaving, std::vector<PairKey>& staying, Deliver deliver) {
+               std::vector<typename PairSet<Info>::Entry>& leaving, Deliver deliver) {
     using Entry = typename PairSet<Info>::Entry;
     set.EndStep();
     // Leaves queued while these callbacks run wait for the next step.
@@ -112,13 +112,25 @@ void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& p
             deliver(info, Phase::Enter);
         }
     }
-    staying.clear();
-    for (const Entry& e : set.Current()) staying.push_back(e.key);
-    for (PairKey key : staying) {
-        Entry* now = set.Find(key);
-        if (!now || !now->announced) continue;
-        Info info = now->info;
-        deliver(info, Phase::Stay);
+    // Every pair current as the stays begin, in key order. Callbacks can
+    // only drop pairs (no pair joins before the next step): after one did,
+    // the walk goes on from the first pair past the last one met.
+    std::vector<Entry>& current = set.Current();
+    uint64_t drops = set.Drops();
+    for (size_t i = 0; i < current.size();) {
+        PairKey key = current[i].key;
+        if (current[i].announced) {
+            Info info = current[i].info;
+            deliver(info, Phase::Stay);
+        }
+        if (set.Drops() == drops) {
+            ++i;
+            continue;
+        }
+        drops = set.Drops();
+        i = static_cast<size_t>(std::upper_bound(current.begin(), current.end(), key,
+                                                 [](PairKey k, const Entry& e) { return k < e.key; }) -
+                                current.begin());
     }
 }
 
@@ -141,8 +153,8 @@ void ContactReport::FoundContact(uint64_t idA, uint64_t idB, const ContactPair& 
 }
 
 void ContactReport::Dispatch() {
-    RunPhases(triggers_, triggerLeaves_, triggerLeaving_, staying_, DeliverTrigger);
-    RunPhases(contacts_, contactLeaves_, contactLeaving_, staying_, DeliverContact);
+    RunPhases(triggers_, triggerLeaves_, triggerLeaving_, DeliverTrigger);
+    RunPhases(contacts_, contactLeaves_, contactLeaving_, DeliverContact);
 }
 
 void ContactReport::Forget(uint64_t id, bool silently) {

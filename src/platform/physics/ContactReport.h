@@ -60,6 +60,7 @@ public:
         }
         current_.swap(found_);
         found_.clear();
+        ++drops_;
     }
     const std::vector<Entry>& Entered() const { return entered_; }
     const std::vector<Entry>& Left() const { return left_; }
@@ -74,6 +75,7 @@ public:
     // announced go to `left`.
     void Forget(uint64_t id, std::vector<Entry>* left) {
         auto mine = [id](const Entry& e) { return e.key.low == id || e.key.high == id; };
+        ++drops_;
         std::erase_if(found_, mine);
         std::erase_if(current_, [&](const Entry& e) {
             if (!mine(e)) return false;
@@ -83,9 +85,13 @@ public:
     }
 
     const std::vector<Entry>& Current() const { return current_; }
+    std::vector<Entry>& Current() { return current_; }
+    // Counts the times pairs may have been dropped from Current().
+    uint64_t Drops() const { return drops_; }
     void Clear() {
         current_.clear();
         found_.clear();
+        ++drops_;
     }
 
 private:
@@ -107,6 +113,7 @@ private:
     std::vector<Entry> current_;  // sorted by key
     std::vector<Entry> found_;
     std::vector<Entry> entered_, left_;
+    uint64_t drops_ = 0;
 };
 
 // The trigger and collision callbacks of one physics world.
@@ -155,7 +162,6 @@ private:
     PairSet<ContactPair> contacts_;
     std::vector<PairSet<TriggerPair>::Entry> triggerLeaves_, triggerLeaving_;
     std::vector<PairSet<ContactPair>::Entry> contactLeaves_, contactLeaving_;
-    std::vector<PairKey> staying_;
 };
 
 }  // namespace furrow
