@@ -211,6 +211,35 @@ TEST(TriggerEvents, AStayCallbackMaySwitchOffALaterPair) {
                         "Field.Stay(Third)", "Third.Stay(Field)"}));
 }
 
+// A body's object meets one pair after another in a step (the areas have no
+// stay receivers of their own); a receiver its stay callback adds hears the
+// pairs still to come in that step.
+TEST(TriggerEvents, AReceiverAddedInAStayHearsTheLaterPairs) {
+    Engine engine;
+    Log log;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    for (const char* name : {"A", "B"}) {
+        auto area = ObjectAt(name, {});
+        AddBox(*area, {4, 1, 4}, true);
+        roots.push_back(std::move(area));
+    }
+    auto cart = ObjectAt("Cart", {});
+    AddBody(*cart, true);
+    AddBox(*cart, {1, 1, 1});
+    PhysicsProbe& probe = AddProbe(*cart, log);
+    SceneObject& cartRef = *cart;
+    roots.push_back(std::move(cart));
+    ActivatePhysicsScene(engine, std::move(roots));
+    RunSteps(engine, 1);
+    log.clear();
+    probe.onStay = [&](PhysicsProbe& self, Collider&) {
+        self.onStay = nullptr;
+        AddProbe(cartRef, log);
+    };
+    RunSteps(engine, 1);
+    EXPECT_EQ(log, (Log{"Cart.Stay(A)", "Cart.Stay(B)", "Cart.Stay(B)"}));
+}
+
 TEST(TriggerEvents, AReplacedSceneOwesNoLeaves) {
     GateAndCart s;
     s.Step();

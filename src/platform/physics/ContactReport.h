@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace furrow {
 
 class Collider;
+class Component;
 class Rigidbody;
 class SceneObject;
 
@@ -164,8 +166,20 @@ public:
     const std::vector<PairSet<TriggerPair>::Entry>& TriggerPairs() const { return triggers_.Current(); }
     const std::vector<PairSet<ContactPair>::Entry>& ContactPairs() const { return contacts_.Current(); }
 
+    // The trigger stay receivers of the object last delivered to (a body's
+    // object meets every patch under it in turn), kept while the same object
+    // comes again with the same components and no pair was dropped since.
+    struct StayReceivers {
+        const SceneObject* object = nullptr;
+        size_t components = 0;
+        uint64_t drops = 0;
+        size_t count = 0;
+        std::array<Component*, 8> list{};
+    };
+
 private:
     PairSet<TriggerPair> triggers_;
+    StayReceivers stayReceivers_;
     PairSet<ContactPair> contacts_;
     std::vector<PairSet<TriggerPair>::Entry> triggerLeaves_, triggerLeaving_;
     std::vector<PairSet<ContactPair>::Entry> contactLeaves_, contactLeaving_;
