@@ -1,6 +1,7 @@
 #include "mechanics/MovingArrows.h"
 
 #include "platform/core/Engine.h"
+#include "platform/presentation/Material.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 #include "platform/presentation/Renderers.h"
@@ -22,8 +23,13 @@ const ClassRegistration<MovingArrows> registration("MovingArrows", [](auto& c) {
 void MovingArrows::OnFrame() {
     if (!renderer_) renderer_ = Object().GetComponent<MeshRenderer>();
     if (!renderer_) return;
+    Material& material = renderer_->OwnMaterial();
+    if (&material != material_) {
+        material_ = &material;
+        offset_ = &material.TextureOffset("_MainTex");
+    }
     float scrolled = kScrollPerSecond * static_cast<float>(GetEngine().GetTime().time);
-    renderer_->OwnMaterial().SetMainTextureOffset({scrolled, 0});
+    *offset_ = {scrolled, 0};
 }
 
 }  // namespace furrow

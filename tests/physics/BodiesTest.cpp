@@ -81,6 +81,46 @@ TEST(Bodies, AKinematicMoveHasTheVelocityOfTheMove) {
     EXPECT_EQ(body.Velocity(), Vector3{});
 }
 
+// With no dynamic body about, the world skips the parts of its step that
+// only move dynamic bodies: kinematic moves still carry the same velocities,
+// to the bit, as in a world where a dynamic body makes it step in full.
+TEST(Bodies, KinematicMovesAreTheSameWithOrWithoutADynamicBodyAbout) {
+    struct Seen {
+        Vector3 position, velocity, angularVelocity;
+        Quaternion rotation;
+    };
+    auto run = [](bool dynamicAbout) {
+        World w;
+        SceneObject& cart = w.Add(ObjectAt("Cart", {}));
+        Rigidbody& body = AddBody(cart, true);
+        AddBox(cart, {1, 1, 1}, true);
+        if (dynamicAbout) {
+            SceneObject& crate = w.Add(ObjectAt("Crate", {500, 10, 0}));
+            AddBody(crate, false);
+            AddBox(crate, {1, 1, 1});
+        }
+        w.Start();
+        std::vector<Seen> seen;
+        for (int i = 1; i <= 20; ++i) {
+            body.MovePosition({0.1f * static_cast<float>(i), 0, 0.02f * static_cast<float>(i * i)});
+            if (i % 3 == 0) body.MoveRotation(Quaternion::Euler({0, 7.0f * static_cast<float>(i), 0}));
+            RunSteps(w.engine, 1);
+            seen.push_back({cart.GetTransform().Position(), body.Velocity(), body.AngularVelocity(),
+                            cart.GetTransform().Rotation()});
+        }
+        return seen;
+    };
+    std::vector<Seen> alone = run(false), withDynamic = run(true);
+    ASSERT_EQ(alone.size(), withDynamic.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(alone[i].position, withDynamic[i].position) << "step " << i;
+        EXPECT_EQ(alone[i].velocity, withDynamic[i].velocity) << "step " << i;
+        EXPECT_EQ(alone[i].angularVelocity, withDynamic[i].angularVelocity) << "step " << i;
+        EXPECT_EQ(alone[i].rotation, withDynamic[i].rotation) << "step " << i;
+    }
+    EXPECT_NEAR(alone.back().velocity.x, 5, 1e-3);
+}
+
 // A transform moved from outside takes the body along with zero velocity.
 TEST(Bodies, AMovedTransformTeleportsTheBody) {
     World w;

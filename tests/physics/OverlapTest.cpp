@@ -110,6 +110,36 @@ TEST(VolumeOverlap, AgreesWithBulletsBoxTest) {
     EXPECT_GT(compared, 1900);
 }
 
+// The probe works out the volume's part of the box test once; it must give
+// the general test's answer against square patches (the fast path), turned
+// boxes and other shapes, including at the tolerance's edge.
+TEST(VolumeOverlap, AProbeAnswersAsTheGeneralTest) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> size(0.05f, 2.5f), place(-3, 3), angle(0, 360), unit(0, 1);
+    int squareCases = 0;
+    for (int i = 0; i < 4000; ++i) {
+        Quaternion turn = i % 4 == 0 ? Quaternion{} : Quaternion::Euler({angle(random), angle(random), angle(random)});
+        ColliderGeometry shape = i % 7 == 0 ? Sphere(size(random)) : Box({size(random), size(random), size(random)});
+        OverlapVolume a = PlaceVolume(shape, {place(random), place(random), place(random)}, turn);
+        const OverlapProbe probe(a, 0.01f);
+        for (int k = 0; k < 8; ++k) {
+            Vector3 half{size(random), size(random), size(random)};
+            Vector3 at{place(random), place(random), place(random)};
+            if (k % 2 == 0) {
+                // Faces a hair either side of touching along one axis of the world.
+                float gap = (unit(random) - 0.5f) * 0.04f;
+                at = a.center + Vector3{a.extents.x + half.x + gap, 0, 0};
+            }
+            Quaternion bTurn = k < 6 ? Quaternion{} : Quaternion::Euler({0, angle(random), 0});
+            ColliderGeometry other = k == 7 ? Capsule(half.x, half.y, 1) : Box(half);
+            OverlapVolume b = PlaceVolume(other, at, bTurn);
+            squareCases += b.square && shape.shape == ColliderShape::Box;
+            ASSERT_EQ(probe.Overlaps(b), VolumesOverlap(a, b, 0.01f)) << "case " << i << "." << k;
+        }
+    }
+    EXPECT_GT(squareCases, 10000) << "most cases take the fast path";
+}
+
 TEST(StaticTriggerIndex, FindsEachOverlappingEntryOnceAsTheyMove) {
     StaticTriggerIndex index(2);
     // A volume that keeps its neighbourhood between queries must find what

@@ -30,6 +30,7 @@ public:
     Collision lastCollision;
     // Runs inside a trigger enter, for tests that change things there.
     std::function<void(PhysicsProbe&, Collider&)> onEnter;
+    std::function<void(PhysicsProbe&, Collider&)> onStay;  // the same, inside a stay
 
     void OnTriggerEnter(Collider& other) override {
         Record("Enter", other.Object().Name());
@@ -37,6 +38,7 @@ public:
     }
     void OnTriggerStay(Collider& other) override {
         if (recordStays) Record("Stay", other.Object().Name());
+        if (onStay) onStay(*this, other);
     }
     void OnTriggerLeave(Collider& other) override { Record("Leave", other.Object().Name()); }
     void OnCollisionEnter(const Collision& c) override {

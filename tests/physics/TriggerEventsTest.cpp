@@ -177,6 +177,69 @@ TEST(TriggerEvents, ACallbackMaySwitchOffItsOwnTrigger) {
     EXPECT_EQ(log, (Log{"Field.Leave(First)", "First.Leave(Field)"}));
 }
 
+// A stay callback switches off a collider whose stay is still to come: its
+// stays that step are dropped, it leaves at the next, and the pairs after it
+// still stay.
+TEST(TriggerEvents, AStayCallbackMaySwitchOffALaterPair) {
+    Engine engine;
+    Log log;
+    auto field = ObjectAt("Field", {});
+    AddBox(*field, {4, 1, 4}, true);
+    PhysicsProbe& fieldProbe = AddProbe(*field, log);
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(std::move(field));
+    std::vector<SceneObject*> carts;
+    for (const char* name : {"First", "Second", "Third"}) {
+        auto cart = ObjectAt(name, {});
+        AddBody(*cart, true);
+        AddBox(*cart, {1, 1, 1});
+        AddProbe(*cart, log);
+        carts.push_back(cart.get());
+        roots.push_back(std::move(cart));
+    }
+    ActivatePhysicsScene(engine, std::move(roots));
+    RunSteps(engine, 1);
+    log.clear();
+    fieldProbe.onStay = [&](PhysicsProbe&, Collider& other) {
+        if (&other.Object() == carts[0]) carts[1]->GetComponent<BoxCollider>()->SetEnabled(false);
+    };
+    RunSteps(engine, 1);
+    EXPECT_EQ(log, (Log{"Field.Stay(First)", "First.Stay(Field)", "Field.Stay(Third)", "Third.Stay(Field)"}));
+    log.clear();
+    RunSteps(engine, 1);
+    EXPECT_EQ(log, (Log{"Field.Leave(Second)", "Second.Leave(Field)", "Field.Stay(First)", "First.Stay(Field)",
+                        "Field.Stay(Third)", "Third.Stay(Field)"}));
+}
+
+// A body's object meets one pair after another in a step (the areas have no
+// stay receivers of their own); a receiver its stay callback adds hears the
+// pairs still to come in that step.
+TEST(TriggerEvents, AReceiverAddedInAStayHearsTheLaterPairs) {
+    Engine engine;
+    Log log;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    for (const char* name : {"A", "B"}) {
+        auto area = ObjectAt(name, {});
+        AddBox(*area, {4, 1, 4}, true);
+        roots.push_back(std::move(area));
+    }
+    auto cart = ObjectAt("Cart", {});
+    AddBody(*cart, true);
+    AddBox(*cart, {1, 1, 1});
+    PhysicsProbe& probe = AddProbe(*cart, log);
+    SceneObject& cartRef = *cart;
+    roots.push_back(std::move(cart));
+    ActivatePhysicsScene(engine, std::move(roots));
+    RunSteps(engine, 1);
+    log.clear();
+    probe.onStay = [&](PhysicsProbe& self, Collider&) {
+        self.onStay = nullptr;
+        AddProbe(cartRef, log);
+    };
+    RunSteps(engine, 1);
+    EXPECT_EQ(log, (Log{"Cart.Stay(A)", "Cart.Stay(B)", "Cart.Stay(B)"}));
+}
+
 TEST(TriggerEvents, AReplacedSceneOwesNoLeaves) {
     GateAndCart s;
     s.Step();

@@ -141,6 +141,40 @@ TEST(VehicleController, DrivesThePitchAndVolumeOfItsEngineSound) {
     EXPECT_EQ(sound.Pitch(), 0);
 }
 
+// The wheels are posed at the end of every frame from the chassis, the
+// steering, the springs and the spin. A wheel knocked out of place between
+// frames is put back at once, whether or not a physics step runs in the
+// frame, and ends where it would have been left alone.
+TEST(VehicleController, PosesItsWheelsEveryFrameWhateverMovedThem) {
+    auto wheelPoses = [](TractorWorld& w) {
+        std::vector<std::pair<Vector3, Quaternion>> poses;
+        for (SceneObject* wheel : {w.tractor->FindChild("FrontLeft"), w.tractor->FindChild("RearRight")}) {
+            poses.emplace_back(wheel->GetTransform().Position(), wheel->GetTransform().Rotation());
+        }
+        return poses;
+    };
+    TractorWorld calm, knocked;
+    for (TractorWorld* w : {&calm, &knocked}) {
+        w->Seconds(1);
+        w->Hold(1, 0.6f, 0);
+    }
+    Physics& physics = knocked.engine.Module<Physics>();
+    int framesWithoutAStep = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame % 2 == 0) {
+            knocked.tractor->FindChild("FrontLeft")->GetTransform().SetPose({0, 9, 0}, Quaternion::Euler({0, 30, 0}));
+            knocked.tractor->FindChild("RearRight")->GetTransform().SetPosition({3, 3, 3});
+        }
+        uint64_t steps = physics.StepCount();
+        calm.engine.RunFrame();
+        knocked.engine.RunFrame();
+        framesWithoutAStep += physics.StepCount() == steps;
+        ASSERT_EQ(wheelPoses(knocked), wheelPoses(calm)) << "frame " << frame;
+    }
+    EXPECT_GT(framesWithoutAStep, 0);
+    EXPECT_GT(calm.Vehicle().Speed(), 5);
+}
+
 TEST(VehicleController, TheCentreOfMassFollowsItsMarker) {
     TractorWorld w;
     SceneObject& marker = w.tractor->CreateChild("Com");

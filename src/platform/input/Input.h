@@ -40,6 +40,8 @@ public:
     bool GetKey(std::string_view key) const;
     bool GetKeyDown(std::string_view key) const;  // pressed this frame
     bool GetKeyUp(std::string_view key) const;
+    // Whether any key is held this frame, for a reader of many keys.
+    bool AnyKey() const { return !keys_.empty(); }
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;

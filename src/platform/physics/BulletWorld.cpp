@@ -55,7 +55,7 @@ BulletWorld::BulletWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+      world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Only moving objects need new boxes each step; static ones are updated when moved.
@@ -64,5 +64,23 @@ BulletWorld::BulletWorld()
 }
 
 BulletWorld::~BulletWorld() = default;
+
+bool BulletWorld::DynamicsWorld::OnlyKinematic() const {
+    if (m_actions.size() > 0 || m_constraints.size() > 0) return false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        if (!m_nonStaticRigidBodies[i]->isKinematicObject()) return false;
+    }
+    return true;
+}
+
+void BulletWorld::DynamicsWorld::Step(btScalar step) {
+    if (!OnlyKinematic()) {
+        stepSimulation(step, 0, step);
+        return;
+    }
+    // What the full step would do for kinematic bodies, and no more.
+    saveKinematicState(step);
+    clearForces();
+}
 
 }  // namespace furrow

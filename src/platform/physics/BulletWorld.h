@@ -48,12 +48,24 @@ ColliderSlot* ColliderOfPart(const btCollisionObject& object, int childIndex);
 
 class BulletWorld {
 public:
+    // Bullet's world, telling whether anything in it needs the whole step.
+    class DynamicsWorld final : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        // Steps the world. With nothing in it that moves by its own forces
+        // (no dynamic body, no vehicle, no joint) a step only gives the
+        // kinematic bodies the velocities of their moves, and that is all
+        // it does: kinematic and static objects never meet each other.
+        void Step(btScalar step);
+        bool OnlyKinematic() const;
+    };
+
     BulletWorld();
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
 
-    btDiscreteDynamicsWorld& World() { return *world_; }
+    DynamicsWorld& World() { return *world_; }
     btBroadphaseInterface& Broadphase() { return *broadphase_; }
     btCollisionDispatcher& Dispatcher() { return *dispatcher_; }
 
@@ -62,7 +74,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
 };
 
 }  // namespace furrow

@@ -46,26 +46,57 @@ void ForEachReceiver(SceneObject* object, Call&& call) {
     ForEachReceiver(object, SIZE_MAX, [](const Component&) { return true; }, call);
 }
 
-void SendTrigger(SceneObject* target, Collider& other, Phase phase) {
+// Most objects in a pair (field patches, the tractor's parts) have no stay
+// step of their own; calling the empty one on each would be the bulk of the
+// dispatch. Components are only ever added and a pair is dropped whenever a
+// collider or body goes, so while the object, its component count and the
+// drops stand, the receivers found last time are the ones a fresh look finds.
+void SendStay(SceneObject* target, Collider& other, ContactReport::StayReceivers& kept, uint64_t drops) {
+    if (!target) return;
+    const size_t most = target->TriggerStayReceivers();
+    if (most == 0 || !target->ActiveInScene()) return;
+    auto wanted = [](const Component& c) { return c.Class().receivesTriggerStay; };
+    auto call = [&](Component& c) { c.OnTriggerStay(other); };
+    if (most > kept.list.size()) {
+        ForEachReceiver(target, most, wanted, call);
+        return;
+    }
+    const auto& components = target->Components();
+    if (kept.object != target || kept.components != components.size() || kept.drops != drops) {
+        kept.count = 0;
+        for (const auto& c : components) {
+            if (wanted(*c)) kept.list[kept.count++] = c.get();
+            if (kept.count == most) break;
+        }
+        kept.object = target;
+        kept.components = components.size();
+        kept.drops = drops;
+    }
+    // A snapshot: a callback may add components or meet this cache again.
+    const std::array<Component*, 8> snapshot = kept.list;
+    const size_t count = kept.count;
+    for (size_t i = 0; i < count; ++i) {
+        if (snapshot[i]->IsActiveAndEnabled()) call(*snapshot[i]);
+    }
+}
+
+template <class Drops>
+void SendTrigger(SceneObject* target, Collider& other, Phase phase, ContactReport::StayReceivers& kept, Drops&& drops) {
     switch (phase) {
         case Phase::Enter: ForEachReceiver(target, [&](Component& c) { c.OnTriggerEnter(other); }); break;
-        case Phase::Stay:
-            // Most objects in a pair (field patches, the tractor's parts) have
-            // no stay step of their own; calling the empty one on each would
-            // be the bulk of the dispatch.
-            ForEachReceiver(
-                target, target ? target->TriggerStayReceivers() : 0,
-                [](const Component& c) { return c.Class().receivesTriggerStay; },
-                [&](Component& c) { c.OnTriggerStay(other); });
-            break;
+        case Phase::Stay: SendStay(target, other, kept, drops()); break;
         case Phase::Leave: ForEachReceiver(target, [&](Component& c) { c.OnTriggerLeave(other); }); break;
     }
 }
 
-void DeliverTrigger(const ContactReport::TriggerPair& pair, Phase phase) {
-    auto side = [phase](const ContactReport::TriggerSide& self, const ContactReport::TriggerSide& other) {
-        SendTrigger(self.object, *other.collider, phase);
-        if (self.bodyObject && self.bodyObject != self.object) SendTrigger(self.bodyObject, *other.collider, phase);
+template <class Drops>
+void DeliverTrigger(const ContactReport::TriggerPair& pair, Phase phase, ContactReport::StayReceivers& kept,
+                    Drops&& drops) {
+    auto side = [&](const ContactReport::TriggerSide& self, const ContactReport::TriggerSide& other) {
+        SendTrigger(self.object, *other.collider, phase, kept, drops);
+        if (self.bodyObject && self.bodyObject != self.object) {
+            SendTrigger(self.bodyObject, *other.collider, phase, kept, drops);
+        }
     };
     side(pair.a, pair.b);
     side(pair.b, pair.a);
@@ -96,7 +127,7 @@ void DeliverContact(const ContactReport::ContactPair& pair, Phase phase) {
 
 template <class Info, class Deliver>
 void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& pendingLeaves,
-               std::vector<typename PairSet<Info>::Entry>& leaving, std::vector<PairKey>& staying, Deliver deliver) {
+               std::vector<typename PairSet<Info>::Entry>& leaving, Deliver deliver) {
     using Entry = typename PairSet<Info>::Entry;
     set.EndStep();
     // Leaves queued while these callbacks run wait for the next step.
@@ -112,13 +143,25 @@ void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& p
             deliver(info, Phase::Enter);
         }
     }
-    staying.clear();
-    for (const Entry& e : set.Current()) staying.push_back(e.key);
-    for (PairKey key : staying) {
-        Entry* now = set.Find(key);
-        if (!now || !now->announced) continue;
-        Info info = now->info;
-        deliver(info, Phase::Stay);
+    // Every pair current as the stays begin, in key order. Callbacks can
+    // only drop pairs (no pair joins before the next step): after one did,
+    // the walk goes on from the first pair past the last one met.
+    std::vector<Entry>& current = set.Current();
+    uint64_t drops = set.Drops();
+    for (size_t i = 0; i < current.size();) {
+        PairKey key = current[i].key;
+        if (current[i].announced) {
+            Info info = current[i].info;
+            deliver(info, Phase::Stay);
+        }
+        if (set.Drops() == drops) {
+            ++i;
+            continue;
+        }
+        drops = set.Drops();
+        i = static_cast<size_t>(std::upper_bound(current.begin(), current.end(), key,
+                                                 [](PairKey k, const Entry& e) { return k < e.key; }) -
+                                current.begin());
     }
 }
 
@@ -141,8 +184,10 @@ void ContactReport::FoundContact(uint64_t idA, uint64_t idB, const ContactPair& 
 }
 
 void ContactReport::Dispatch() {
-    RunPhases(triggers_, triggerLeaves_, triggerLeaving_, staying_, DeliverTrigger);
-    RunPhases(contacts_, contactLeaves_, contactLeaving_, staying_, DeliverContact);
+    auto drops = [this] { return triggers_.Drops(); };
+    RunPhases(triggers_, triggerLeaves_, triggerLeaving_,
+              [&](const TriggerPair& pair, Phase phase) { DeliverTrigger(pair, phase, stayReceivers_, drops); });
+    RunPhases(contacts_, contactLeaves_, contactLeaving_, DeliverContact);
 }
 
 void ContactReport::Forget(uint64_t id, bool silently) {

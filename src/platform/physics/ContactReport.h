@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace furrow {
 
 class Collider;
+class Component;
 class Rigidbody;
 class SceneObject;
 
@@ -40,10 +42,11 @@ public:
         entered_.clear();
         left_.clear();
         SortFound();
-        found_.erase(std::unique(found_.begin(), found_.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; }),
-                     found_.end());
+        next_.clear();
         auto old = current_.begin();
-        for (Entry& now : found_) {
+        for (uint32_t index : order_) {
+            Entry& now = found_[index];
+            if (!next_.empty() && next_.back().key == now.key) continue;
             while (old != current_.end() && old->key < now.key) {
                 if (old->announced) left_.push_back(*old);
                 ++old;
@@ -54,12 +57,14 @@ public:
             } else {
                 entered_.push_back(now);
             }
+            next_.push_back(now);
         }
         for (; old != current_.end(); ++old) {
             if (old->announced) left_.push_back(*old);
         }
-        current_.swap(found_);
+        current_.swap(next_);
         found_.clear();
+        ++drops_;
     }
     const std::vector<Entry>& Entered() const { return entered_; }
     const std::vector<Entry>& Left() const { return left_; }
@@ -74,6 +79,7 @@ public:
     // announced go to `left`.
     void Forget(uint64_t id, std::vector<Entry>* left) {
         auto mine = [id](const Entry& e) { return e.key.low == id || e.key.high == id; };
+        ++drops_;
         std::erase_if(found_, mine);
         std::erase_if(current_, [&](const Entry& e) {
             if (!mine(e)) return false;
@@ -83,30 +89,40 @@ public:
     }
 
     const std::vector<Entry>& Current() const { return current_; }
+    std::vector<Entry>& Current() { return current_; }
+    // Counts the times pairs may have been dropped from Current().
+    uint64_t Drops() const { return drops_; }
     void Clear() {
         current_.clear();
         found_.clear();
+        ++drops_;
     }
 
 private:
-    // By key, keeping the order of finding among equal keys. A step finds a
-    // handful of pairs: sorted in place they cost no buffer to allocate.
+    // `order_`: the found pairs' indices by key, keeping the order of finding
+    // among equal keys. A step finds a handful of pairs: their indices
+    // sorted in place cost no buffer to allocate, and no entry moves.
     void SortFound() {
-        auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+        order_.resize(found_.size());
+        for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+        auto byKey = [this](uint32_t a, uint32_t b) { return found_[a].key < found_[b].key; };
         constexpr size_t kInPlace = 32;
-        if (found_.size() > kInPlace) {
-            std::stable_sort(found_.begin(), found_.end(), byKey);
+        if (order_.size() > kInPlace) {
+            std::stable_sort(order_.begin(), order_.end(), byKey);
             return;
         }
-        for (auto it = found_.begin(); it != found_.end(); ++it) {
-            std::rotate(std::upper_bound(found_.begin(), it, *it, byKey), it, it + 1);
+        for (auto it = order_.begin(); it != order_.end(); ++it) {
+            std::rotate(std::upper_bound(order_.begin(), it, *it, byKey), it, it + 1);
         }
     }
 
     // Kept between steps so a step allocates nothing once they have grown.
     std::vector<Entry> current_;  // sorted by key
     std::vector<Entry> found_;
+    std::vector<Entry> next_;  // the next current, while a step ends
+    std::vector<uint32_t> order_;
     std::vector<Entry> entered_, left_;
+    uint64_t drops_ = 0;
 };
 
 // The trigger and collision callbacks of one physics world.
@@ -150,12 +166,23 @@ public:
     const std::vector<PairSet<TriggerPair>::Entry>& TriggerPairs() const { return triggers_.Current(); }
     const std::vector<PairSet<ContactPair>::Entry>& ContactPairs() const { return contacts_.Current(); }
 
+    // The trigger stay receivers of the object last delivered to (a body's
+    // object meets every patch under it in turn), kept while the same object
+    // comes again with the same components and no pair was dropped since.
+    struct StayReceivers {
+        const SceneObject* object = nullptr;
+        size_t components = 0;
+        uint64_t drops = 0;
+        size_t count = 0;
+        std::array<Component*, 8> list{};
+    };
+
 private:
     PairSet<TriggerPair> triggers_;
+    StayReceivers stayReceivers_;
     PairSet<ContactPair> contacts_;
     std::vector<PairSet<TriggerPair>::Entry> triggerLeaves_, triggerLeaving_;
     std::vector<PairSet<ContactPair>::Entry> contactLeaves_, contactLeaving_;
-    std::vector<PairKey> staying_;
 };
 
 }  // namespace furrow

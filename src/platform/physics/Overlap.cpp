@@ -16,29 +16,20 @@ float AxisValue(Vector3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 
 Vector3 AbsVector(Vector3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
 
-// Separating-axis test of two oriented boxes: the three face normals of
-// each and the nine edge cross products. Touching counts as apart.
-bool BoxesOverlap(const OverlapVolume& a, const OverlapVolume& b, float shrink) {
-    const Vector3* A = a.axes;
-    const Vector3* B = b.axes;
-    const float ea[3] = {std::max(a.geometry.halfExtents.x - shrink, 0.0f),
-                         std::max(a.geometry.halfExtents.y - shrink, 0.0f),
-                         std::max(a.geometry.halfExtents.z - shrink, 0.0f)};
-    const float eb[3] = {std::max(b.geometry.halfExtents.x - shrink, 0.0f),
-                         std::max(b.geometry.halfExtents.y - shrink, 0.0f),
-                         std::max(b.geometry.halfExtents.z - shrink, 0.0f)};
-    // A tiny epsilon keeps near-parallel edges from producing a false axis.
-    constexpr float kEpsilon = 1e-6f;
-    float r[3][3], absR[3][3];
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            r[i][j] = Vector3::Dot(A[i], B[j]);
-            absR[i][j] = std::abs(r[i][j]) + kEpsilon;
-        }
-    }
-    const Vector3 d = b.center - a.center;
-    const float t[3] = {Vector3::Dot(d, A[0]), Vector3::Dot(d, A[1]), Vector3::Dot(d, A[2])};
+// A tiny epsilon keeps near-parallel edges from producing a false axis.
+constexpr float kParallelEpsilon = 1e-6f;
 
+void ShrunkExtents(const ColliderGeometry& g, float shrink, float out[3]) {
+    out[0] = std::max(g.halfExtents.x - shrink, 0.0f);
+    out[1] = std::max(g.halfExtents.y - shrink, 0.0f);
+    out[2] = std::max(g.halfExtents.z - shrink, 0.0f);
+}
+
+// Separating-axis test of two oriented boxes: the three face normals of
+// each and the nine edge cross products. Touching counts as apart. `ea` and
+// `eb` are the half extents, r[i][j] = A[i]·B[j], t the offset of b's
+// centre along a's axes.
+bool BoxesMeet(const float ea[3], const float eb[3], const float r[3][3], const float absR[3][3], const float t[3]) {
     for (int i = 0; i < 3; ++i) {
         float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
         if (std::abs(t[i]) >= ea[i] + rb) return false;
@@ -62,6 +53,27 @@ bool BoxesOverlap(const OverlapVolume& a, const OverlapVolume& b, float shrink) 
              edgesApart.template operator()<1, 1>() || edgesApart.template operator()<1, 2>() ||
              edgesApart.template operator()<2, 0>() || edgesApart.template operator()<2, 1>() ||
              edgesApart.template operator()<2, 2>());
+}
+
+void CentreAlong(const OverlapVolume& a, const OverlapVolume& b, float t[3]) {
+    const Vector3 d = b.center - a.center;
+    t[0] = Vector3::Dot(d, a.axes[0]);
+    t[1] = Vector3::Dot(d, a.axes[1]);
+    t[2] = Vector3::Dot(d, a.axes[2]);
+}
+
+bool BoxesOverlap(const OverlapVolume& a, const OverlapVolume& b, float shrink) {
+    float ea[3], eb[3], r[3][3], absR[3][3], t[3];
+    ShrunkExtents(a.geometry, shrink, ea);
+    ShrunkExtents(b.geometry, shrink, eb);
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = Vector3::Dot(a.axes[i], b.axes[j]);
+            absR[i][j] = std::abs(r[i][j]) + kParallelEpsilon;
+        }
+    }
+    CentreAlong(a, b, t);
+    return BoxesMeet(ea, eb, r, absR, t);
 }
 
 // Runs `use` with a Bullet shape of the geometry, built on the stack.
@@ -137,6 +149,8 @@ OverlapVolume PlaceVolume(const ColliderGeometry& geometry, Vector3 center, Quat
     volume.boundsMin = center - extents;
     volume.boundsMax = center + extents;
     volume.extents = extents;
+    volume.square = volume.axes[0] == Vector3::Right() && volume.axes[1] == Vector3::Up() &&
+                    volume.axes[2] == Vector3::Forward();
     return volume;
 }
 
@@ -163,6 +177,29 @@ bool VolumesOverlap(const OverlapVolume& a, const OverlapVolume& b, float tolera
         return BoxesOverlap(a, b, tolerance / 2);
     }
     return ConvexOverlap(a, b, tolerance);
+}
+
+OverlapProbe::OverlapProbe(const OverlapVolume& volume, float tolerance) : volume_(volume), tolerance_(tolerance) {
+    ShrunkExtents(volume.geometry, tolerance / 2, extents_);
+    // A[i]·B[j] with B[j] the world's axis j is A[i]'s own component j.
+    for (int i = 0; i < 3; ++i) {
+        const float along[3] = {volume.axes[i].x, volume.axes[i].y, volume.axes[i].z};
+        for (int j = 0; j < 3; ++j) {
+            rotation_[i][j] = along[j];
+            absRotation_[i][j] = std::abs(along[j]) + kParallelEpsilon;
+        }
+    }
+}
+
+bool OverlapProbe::Overlaps(const OverlapVolume& other) const {
+    if (!other.square || volume_.geometry.shape != ColliderShape::Box || other.geometry.shape != ColliderShape::Box) {
+        return VolumesOverlap(volume_, other, tolerance_);
+    }
+    if (!BoundsOverlap(volume_, other)) return false;
+    float eb[3], t[3];
+    ShrunkExtents(other.geometry, tolerance_ / 2, eb);
+    CentreAlong(volume_, other, t);
+    return BoxesMeet(extents_, eb, rotation_, absRotation_, t);
 }
 
 }  // namespace furrow

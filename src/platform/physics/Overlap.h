@@ -15,6 +15,7 @@ struct OverlapVolume {
     Vector3 axes[3];  // the rotated x, y and z axes
     Vector3 boundsMin, boundsMax;
     Vector3 extents;  // half the bounds' size: a volume carried along without a turn keeps it
+    bool square = false;  // its axes are the world's (a field patch, as most are)
 };
 
 OverlapVolume PlaceVolume(const ColliderGeometry& geometry, Vector3 center, Quaternion rotation);
@@ -32,5 +33,22 @@ inline bool BoundsOverlap(const OverlapVolume& a, const OverlapVolume& b) {
 // True when the volumes overlap by more than `tolerance`, so that faces
 // which only touch (or barely graze) do not count.
 bool VolumesOverlap(const OverlapVolume& a, const OverlapVolume& b, float tolerance);
+
+// One volume tested against many, with what the box test needs of it worked
+// out once: against a box square to the world the rotation between the two
+// is the volume's own, the same for every such box. Answers as
+// VolumesOverlap(volume, other, tolerance) does. The volume must outlive it
+// and stay where it is.
+class OverlapProbe {
+public:
+    OverlapProbe(const OverlapVolume& volume, float tolerance);
+    bool Overlaps(const OverlapVolume& other) const;
+
+private:
+    const OverlapVolume& volume_;
+    float tolerance_;
+    float extents_[3];                    // a box's half extents less half the tolerance
+    float rotation_[3][3], absRotation_[3][3];  // against a square box
+};
 
 }  // namespace furrow

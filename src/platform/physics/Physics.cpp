@@ -384,7 +384,7 @@ void Physics::Simulate(float step) {
     SyncTransforms();
     ApplyMoveTargets();
     // Every engine has a world; one with nothing in it costs nothing to step.
-    if (bullet_->World().getNumCollisionObjects() > 0) bullet_->World().stepSimulation(step, 0, step);
+    if (bullet_->World().getNumCollisionObjects() > 0) bullet_->World().Step(step);
     WriteBack();
     FindTriggerPairs();
     FindContacts();

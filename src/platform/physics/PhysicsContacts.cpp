@@ -73,9 +73,10 @@ void Physics::FindTriggerPairs() {
     for (BodySlot* body : bodies_) {
         for (ColliderSlot* collider : body->colliders) {
             const OverlapVolume& volume = collider->volume;
+            const OverlapProbe probe(volume, kTouchTolerance);
             if (!collider->nearTriggers) collider->nearTriggers = std::make_unique<StaticTriggerIndex::Neighbourhood>();
             staticTriggers_.Query(volume.boundsMin, volume.boundsMax, *collider->nearTriggers, [&](ColliderSlot* other) {
-                if (VolumesOverlap(volume, CurrentVolume(*other), kTouchTolerance)) ReportTrigger(*collider, *other);
+                if (probe.Overlaps(CurrentVolume(*other))) ReportTrigger(*collider, *other);
             });
             if (!collider->isTrigger) continue;
             for (BodySlot* otherBody : bodies_) {

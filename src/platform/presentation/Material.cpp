@@ -23,13 +23,12 @@ Vector2 Material::GetTextureOffset(std::string_view texture) const {
     return it == textureOffsets.end() ? Vector2{} : it->second;
 }
 
-void Material::SetTextureOffset(std::string_view texture, Vector2 offset) {
+void Material::SetTextureOffset(std::string_view texture, Vector2 offset) { TextureOffset(texture) = offset; }
+
+Vector2& Material::TextureOffset(std::string_view texture) {
     auto it = textureOffsets.find(texture);
-    if (it == textureOffsets.end()) {
-        textureOffsets.emplace(std::string(texture), offset);
-    } else {
-        it->second = offset;
-    }
+    if (it == textureOffsets.end()) it = textureOffsets.emplace(std::string(texture), Vector2{}).first;
+    return it->second;
 }
 
 MaterialLibrary::MaterialLibrary(Engine& engine) : engine_(engine) {}

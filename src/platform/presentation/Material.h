@@ -23,6 +23,10 @@ struct Material {
     void SetFloat(std::string_view property, float value);
     Vector2 GetTextureOffset(std::string_view texture) const;
     void SetTextureOffset(std::string_view texture, Vector2 offset);
+    // Where the texture's offset is kept (made at zero if never set), for a
+    // writer that sets it every frame. It stays put as long as the material
+    // lives: offsets are never removed.
+    Vector2& TextureOffset(std::string_view texture);
     Vector2 MainTextureOffset() const { return GetTextureOffset("_MainTex"); }
     void SetMainTextureOffset(Vector2 offset) { SetTextureOffset("_MainTex", offset); }
 };

@@ -274,10 +274,12 @@ void VehicleController::ReadControls(bool kinematic) {
     float steer = held.script.steer + held.canvas.steer;
     float brake = held.script.brake + held.canvas.brake;
     const Input& input = GetEngine().Module<Input>();
-    auto key = [&input](const char* a, const char* b) { return input.GetKey(a) || input.GetKey(b) ? 1.0f : 0.0f; };
-    throttle += key("w", "up") - key("s", "down");
-    steer += key("d", "right") - key("a", "left");
-    brake += input.GetKey("space") ? 1.0f : 0.0f;
+    if (input.AnyKey()) {
+        auto key = [&input](const char* a, const char* b) { return input.GetKey(a) || input.GetKey(b) ? 1.0f : 0.0f; };
+        throttle += key("w", "up") - key("s", "down");
+        steer += key("d", "right") - key("a", "left");
+        brake += input.GetKey("space") ? 1.0f : 0.0f;
+    }
     throttle_ = std::clamp(throttle, -1.0f, 1.0f);
     steer_ = std::clamp(steer, -1.0f, 1.0f);
     brake_ = std::clamp(brake, 0.0f, 1.0f);
@@ -376,21 +378,46 @@ void VehicleController::OnFrame() {
     sound->SetVolume(EngineVolume());
 }
 
+// Steering, spin and springs change only in a step; the chassis frame too,
+// or with a move of the vehicle's object, which its version shows.
+bool VehicleController::WheelsPosed(uint64_t step) {
+    const btTransform& frame = vehicle_->getChassisWorldTransform();
+    float now[12];
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) now[row * 3 + column] = frame.getBasis()[row][column];
+    }
+    for (int axis = 0; axis < 3; ++axis) now[9 + axis] = frame.getOrigin()[axis];
+    uint64_t version = GetTransform().WorldVersion();
+    bool same = step == posed_.step && version == posed_.chassisVersion && std::equal(now, now + 12, posed_.frame);
+    for (const Wheel& wheel : wheels_) same = same && wheel.object->GetTransform().WorldVersion() == wheel.posedVersion;
+    if (same) return true;
+    posed_.step = step;
+    posed_.chassisVersion = version;
+    std::copy(now, now + 12, posed_.frame);
+    return false;
+}
+
 void VehicleController::OnLateStep() {
-    if (!vehicle_) return;
+    if (!vehicle_ || WheelsPosed(GetEngine().Module<Physics>().StepCount())) return;
     const Quaternion chassis = GetTransform().Rotation();
     // All front wheels turn alike; the rear ones roll only.
     const Quaternion steered = chassis * Quaternion::AngleAxis(steerAngle_, Vector3::Up());
     const btTransform& frame = vehicle_->getChassisWorldTransform();
+    Quaternion roll;
     for (size_t i = 0; i < wheels_.size(); ++i) {
-        const Wheel& wheel = wheels_[i];
+        Wheel& wheel = wheels_[i];
         // The hub hangs the spring's present length below its top. (Bullet's
         // own wheel transform would also clear the wheels' ground contact.)
         const btWheelInfo& info = vehicle_->getWheelInfo(static_cast<int>(i));
         btVector3 hub = info.m_chassisConnectionPointCS + info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength;
-        Quaternion roll = Quaternion::AngleAxis(wheel.spin * kRadiansToDegrees, Vector3::Right());
+        // Wheels of one size have rolled alike.
+        if (i == 0 || !(wheel.spin == wheels_[i - 1].spin)) {
+            roll = Quaternion::AngleAxis(wheel.spin * kRadiansToDegrees, Vector3::Right());
+        }
         wheel.object->GetTransform().SetPose(FromBullet(frame * hub), (wheel.front ? steered : chassis) * roll);
     }
+    // Posing a wheel moves none of the others, nor the vehicle.
+    for (Wheel& wheel : wheels_) wheel.posedVersion = wheel.object->GetTransform().WorldVersion();
 }
 
 }  // namespace furrow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,14 @@ private:
         Vector3 hub;  // at rest, in the vehicle object's space
         bool front;
         float spin = 0;  // radians rolled
+        uint64_t posedVersion = 0;  // its object's world version once posed
+    };
+    // What the wheels were last posed from: while no step ran and nothing
+    // moved the vehicle or a wheel, the poses stand.
+    struct Posed {
+        uint64_t step = UINT64_MAX;
+        uint64_t chassisVersion = 0;
+        float frame[12] = {};  // Bullet's chassis frame: its basis rows and origin
     };
 
     // How the body moves as a physics step begins.
@@ -119,6 +128,8 @@ private:
     void Drive(Rigidbody& body, const Motion& motion);
     void FollowCenterOfMass(Rigidbody& body);
     void PlaceWheelConnections(const Rigidbody& body);
+    // Whether the wheels stand as last posed; if not, records what they are posed from now.
+    bool WheelsPosed(uint64_t step);
     void ReportOnce(const std::string& message);
     // The mean normal of the ground under the wheels that touch it, or zero.
     Vector3 GroundNormal() const;
@@ -129,6 +140,7 @@ private:
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
     std::vector<Wheel> wheels_;
+    Posed posed_;
     Vector3 placedCenterOfMass_;
     float throttle_ = 0, steer_ = 0, brake_ = 0;
     float steerAngle_ = 0;
