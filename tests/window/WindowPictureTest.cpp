@@ -12,6 +12,7 @@
 
 #include <stb_image_write.h>
 
+#include "../platform/TempProject.h"
 #include "Picture.h"
 #include "ads/AdService.h"
 #include "app/WindowContext.h"
@@ -48,9 +49,7 @@ protected:
         window_ = WindowContext::Open("Furrow test", kWidth, kHeight, whyNot);
         if (!window_) GTEST_SKIP() << "no offscreen OpenGL 3.3 window on this machine: " << whyNot;
         engine_.Module<AdService>().AnswerConsent(true);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("furrow-pictures-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder_);
+        folder_ = scratch_.Dir();
 
         WriteHalves(folder_ / "halves.png", 255);
         WriteHalves(folder_ / "left-only.png", 0);
@@ -91,10 +90,6 @@ protected:
         ASSERT_TRUE(stbi_write_png(file.c_str(), kSide, kSide, 4, pixels.data(), kSide * 4));
     }
 
-    void TearDown() override {
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
-    }
-
     Picture Drawn() {
         game_->Draw();
         return Picture(*window_);
@@ -110,6 +105,7 @@ protected:
     Engine engine_;
     std::unique_ptr<WindowContext> window_;
     std::unique_ptr<WindowGame> game_;
+    TempProject scratch_;  // its own folder, so runs side by side never share one
     std::filesystem::path folder_;
     const furrow::Picture* halves_ = nullptr;
     const furrow::Picture* broken_ = nullptr;
