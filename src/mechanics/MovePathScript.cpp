@@ -35,6 +35,12 @@ Vector3 MoveTowards(Vector3 from, Vector3 to, float length, float maxStep) {
     return from + (to - from) * (maxStep / length);
 }
 
+// Quaternions as four-vectors, for the turn's arc.
+float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+Quaternion Scaled(Quaternion q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
+Quaternion Plus(Quaternion a, Quaternion b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Quaternion Negated(Quaternion q) { return Scaled(q, -1); }
+
 }  // namespace
 
 void MovePathScript::OnFirstRun() { last_position = GetTransform().Position(); }
@@ -67,6 +73,8 @@ void MovePathScript::OnFrame() {
         own.SetRotation(turned);
     }
     aimFrom_ = moved;
+    // The next turn goes on along the arc only from the rotation this one left.
+    if (arc_.valid) arc_.at = own.Rotation();
 
     if (distance <= reachDisance) ++currentWayPointID;
     if (currentWayPointID >= count) currentWayPointID = 0;
@@ -77,6 +85,7 @@ Quaternion MovePathScript::Turned(Quaternion heading, Vector3 from, Vector3 move
     // On the waypoint itself there is no way to look: keep the heading.
     if (Vector3::Dot(aim, aim) == 0) {
         hasAim_ = false;
+        arc_.valid = false;
         return heading;
     }
     // Walking straight at the same waypoint keeps the line of sight, so the
@@ -85,13 +94,41 @@ Quaternion MovePathScript::Turned(Quaternion heading, Vector3 from, Vector3 move
         aimed_ = Quaternion::LookRotation(aim, Vector3::Up());
         aimTarget_ = target;
         hasAim_ = true;
+        arc_.valid = false;
     }
     if (share <= 0 || heading == aimed_) return heading;
-    float cosine = heading.x * aimed_.x + heading.y * aimed_.y + heading.z * aimed_.z + heading.w * aimed_.w;
+    if (arc_.valid && heading == arc_.at) return TurnAlongArc(share);
+    float cosine = Dot(heading, aimed_);
     // What is left of the turn is below what a float can tell apart: face
     // the way exactly, so later frames have no turn to make.
-    if (std::abs(cosine) >= 1.0f) return aimed_;
-    return Quaternion::Slerp(heading, aimed_, share);
+    if (std::abs(cosine) >= 1.0f) {
+        arc_.valid = false;
+        return aimed_;
+    }
+    // The turn goes the short way, toward whichever of the aim's two
+    // quaternions lies nearer.
+    arc_.end = cosine < 0 ? Negated(aimed_) : aimed_;
+    cosine = std::abs(cosine);
+    Quaternion across = Plus(heading, Scaled(arc_.end, -cosine));
+    float length = std::sqrt(Dot(across, across));
+    if (length == 0) {
+        arc_.valid = false;
+        return aimed_;
+    }
+    arc_.side = Scaled(across, 1 / length);
+    arc_.angle = std::atan2(length, cosine);
+    arc_.valid = true;
+    return TurnAlongArc(share);
+}
+
+Quaternion MovePathScript::TurnAlongArc(float share) {
+    arc_.angle *= 1 - share;
+    float cosine = std::cos(arc_.angle), sine = std::sin(arc_.angle);
+    if (cosine >= 1.0f) {
+        arc_.valid = false;
+        return aimed_;
+    }
+    return Plus(Scaled(arc_.end, cosine), Scaled(arc_.side, sine));
 }
 
 void MovePathScript::OnTriggerEnter(Collider& other) {
