@@ -54,13 +54,32 @@ bool StillOnArc(const FollowerTurn& turn, Quaternion heading) {
 Quaternion TurnAlongArc(FollowerTurn& turn, float share) {
     turn.angle *= 1 - share;
     float cosine = std::cos(turn.angle), sine = std::sin(turn.angle);
-    // What is left of the turn is below what a float can tell apart: face
-    // the way exactly, so later frames have no turn to make.
+    // The last sliver of the turn: face the way exactly.
     if (cosine >= 1.0f) {
         turn.onArc = false;
         return turn.aimed;
     }
     return Plus(Scaled(turn.aimed, turn.endSign * cosine), Scaled(turn.side, sine));
+}
+
+// Lays out the arc from `heading` to the aim; false when what is left of
+// the turn is below what a float can tell apart and the follower should
+// face the way exactly, so later frames have no turn to make.
+bool StartArc(FollowerTurn& turn, Quaternion heading) {
+    turn.onArc = false;
+    float cosine = Dot(heading, turn.aimed);
+    if (std::abs(cosine) >= 1.0f) return false;
+    // The turn goes the short way, toward whichever of the aim's two
+    // quaternions lies nearer.
+    turn.endSign = cosine < 0 ? -1.0f : 1.0f;
+    cosine = std::abs(cosine);
+    Quaternion across = Plus(heading, Scaled(turn.aimed, -turn.endSign * cosine));
+    float length = std::sqrt(Dot(across, across));
+    if (length == 0) return false;
+    turn.side = Scaled(across, 1 / length);
+    turn.angle = std::atan2(length, cosine);
+    turn.onArc = true;
+    return true;
 }
 
 // The rotation after this frame's turn toward `target`, from `heading`, for
@@ -82,25 +101,7 @@ Quaternion Turned(FollowerTurn& turn, Quaternion heading, Vector3 from, Vector3 
         turn.onArc = false;
     }
     if (share <= 0 || heading == turn.aimed) return heading;
-    if (turn.onArc && StillOnArc(turn, heading)) return TurnAlongArc(turn, share);
-    float cosine = Dot(heading, turn.aimed);
-    if (std::abs(cosine) >= 1.0f) {
-        turn.onArc = false;
-        return turn.aimed;
-    }
-    // The turn goes the short way, toward whichever of the aim's two
-    // quaternions lies nearer.
-    turn.endSign = cosine < 0 ? -1.0f : 1.0f;
-    cosine = std::abs(cosine);
-    Quaternion across = Plus(heading, Scaled(turn.aimed, -turn.endSign * cosine));
-    float length = std::sqrt(Dot(across, across));
-    if (length == 0) {
-        turn.onArc = false;
-        return turn.aimed;
-    }
-    turn.side = Scaled(across, 1 / length);
-    turn.angle = std::atan2(length, cosine);
-    turn.onArc = true;
+    if (!(turn.onArc && StillOnArc(turn, heading)) && !StartArc(turn, heading)) return turn.aimed;
     return TurnAlongArc(turn, share);
 }
 
