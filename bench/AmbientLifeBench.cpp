@@ -2,7 +2,8 @@
 // driving about and a few hundred static objects, with and without 200
 // route followers (each with its trigger volume, walking a four-point
 // loop) and 50 animals (each a trigger volume with its model and call).
-// The difference of the two is what the followers and animals cost a frame.
+// The difference of the two is what the followers and animals cost a frame;
+// rows with only the followers or only the animals show each one's share.
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,10 @@ BoxCollider& AddBox(SceneObject& object, Vector3 size, bool trigger) {
     return box;
 }
 
-std::unique_ptr<Scene> BuildLevel(bool withLife) {
+// What a level holds beyond its furniture: the benchmark's argument.
+enum Life { kNone, kFollowersAndAnimals, kFollowersOnly, kAnimalsOnly };
+
+std::unique_ptr<Scene> BuildLevel(Life life) {
     auto scene = std::make_unique<Scene>();
     scene->name = "Level";
     auto add = [&](const std::string& name, Vector3 at) -> SceneObject& {
@@ -50,9 +54,9 @@ std::unique_ptr<Scene> BuildLevel(bool withLife) {
     AddBox(tractor, {2, 2, 4}, false);
     // The level's own furniture: the same in both scenes.
     for (int i = 0; i < 300; ++i) AddBox(add("Prop " + std::to_string(i), {float(i % 30) * 10, 1, float(i / 30) * 10}), {1, 2, 1}, true);
-    if (!withLife) return scene;
-
-    for (int r = 0; r < 200; ++r) {
+    bool followers = life == kFollowersAndAnimals || life == kFollowersOnly;
+    bool animals = life == kFollowersAndAnimals || life == kAnimalsOnly;
+    for (int r = 0; followers && r < 200; ++r) {
         float x = float(r % 20) * 12 - 120, z = float(r / 20) * 12 - 60;
         SceneObject& routeObject = add("Route " + std::to_string(r), {});
         for (Vector3 corner : {Vector3{0, 0, 0}, Vector3{6, 0, 0}, Vector3{6, 0, 6}, Vector3{0, 0, 6}}) {
@@ -66,7 +70,7 @@ std::unique_ptr<Scene> BuildLevel(bool withLife) {
         follower.PathFollow = &route;
         follower.speed = 1.5f;
     }
-    for (int a = 0; a < 50; ++a) {
+    for (int a = 0; animals && a < 50; ++a) {
         SceneObject& pen = add("Animal " + std::to_string(a), {float(a % 10) * 20 - 100, 0, 80 + float(a / 10) * 20});
         AddBox(pen, {12, 3, 12}, true);
         SceneObject& model = pen.CreateChild("Model");
@@ -81,7 +85,8 @@ std::unique_ptr<Scene> BuildLevel(bool withLife) {
 void BM_LevelFrame(benchmark::State& state) {
     Engine engine;
     engine.SetClock(std::make_unique<VirtualClock>(60));
-    engine.Scenes().Activate(BuildLevel(state.range(0) != 0));
+    auto life = static_cast<Life>(state.range(0));
+    engine.Scenes().Activate(BuildLevel(life));
     SceneObject* tractor = engine.LoadedRoots()[1];
     for (int i = 0; i < 60; ++i) engine.RunFrame();
     int frame = 0;
@@ -91,10 +96,16 @@ void BM_LevelFrame(benchmark::State& state) {
         tractor->GetTransform().SetPosition({std::sin(angle) * 100, 1, std::cos(angle) * 100});
         engine.RunFrame();
     }
-    state.SetLabel(state.range(0) ? "200 followers, 50 animals" : "without them");
+    const char* labels[] = {"without them", "200 followers, 50 animals", "200 followers only", "50 animals only"};
+    state.SetLabel(labels[life]);
 }
 
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)
+    ->Arg(kNone)
+    ->Arg(kFollowersAndAnimals)
+    ->Arg(kFollowersOnly)
+    ->Arg(kAnimalsOnly)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,65 @@ TEST_P(FollowerReaims, TowardWhereTheWaypointIsNow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mechanics, FollowerReaims, ::testing::ValuesIn(kReaims), CaseName());
+
+struct TurnCase {
+    const char* name;
+    Vector3 startEuler;  // the follower's rotation before it turns
+    Vector3 waypoint;    // seen from the follower at the origin
+    double fps;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* out) { *out << c.name; }
+
+// Turns of every kind, standing still, frame by frame against the rotation
+// slerped again each frame from the last one. The last sliver of a turn,
+// below what a float can tell apart, may be closed a frame sooner or later.
+const TurnCase kTurns[] = {
+    {"QuarterTurn", {}, {100, 0, 0}, 60},
+    {"NearlyAbout", {0, 1, 0}, {0, 0, -100}, 60},
+    // The rotation's quaternion lies on the far side of the aim's: the turn
+    // still goes the short way, through 0.
+    {"ShortWayThroughNorth", {0, 350, 0}, {17.6f, 0, 100}, 60},
+    {"UpAndAcross", {0, 30, 0}, {-40, 60, 100}, 60},
+    {"UndoesARoll", {0, 0, 40}, {0, 0, 100}, 60},
+    {"BigFrameShares", {0, 200, 0}, {100, 0, 0}, 20},
+    {"WholeTurnInAFrame", {10, 60, 0}, {0, 0, -100}, 4},
+};
+
+// The distance between two rotations as quaternions, either sign.
+float Apart(Quaternion a, Quaternion b) {
+    auto length = [](float x, float y, float z, float w) { return std::sqrt(x * x + y * y + z * z + w * w); };
+    return std::min(length(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w),
+                    length(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w));
+}
+
+constexpr float kTurnTolerance = 1e-3f;
+
+class FollowerTurns : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(FollowerTurns, AsTheFramesSlerpsWould) {
+    const TurnCase& c = GetParam();
+    RouteStage s({c.waypoint}, {}, c.fps);
+    s.follower->speed = 0;
+    Quaternion expected = Quaternion::Euler(c.startEuler);
+    s.walker->GetTransform().SetRotation(expected);
+    s.Start();
+    Quaternion aimed = Quaternion::LookRotation(c.waypoint, Vector3::Up());
+    float share = std::min(float(5 / c.fps), 1.0f);
+    for (int frame = 1; frame <= 3 * c.fps; ++frame) {
+        // Halfway something else turns it: the turn starts again from there.
+        if (frame == int(c.fps)) {
+            expected = Quaternion::Euler({0, c.startEuler.y + 45, 0});
+            s.walker->GetTransform().SetRotation(expected);
+        }
+        s.Frames(1);
+        expected = Quaternion::Slerp(expected, aimed, share);
+        ASSERT_LT(Apart(s.walker->GetTransform().Rotation(), expected), kTurnTolerance) << "frame " << frame;
+    }
+    EXPECT_LT(Apart(s.walker->GetTransform().Rotation(), aimed), kTurnTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mechanics, FollowerTurns, ::testing::ValuesIn(kTurns), CaseName());
 
 TEST(Follower, StandingOnItsWaypointKeepsItsHeading) {
     RouteStage s({{0, 0, 0}, {0, 0, 10}});

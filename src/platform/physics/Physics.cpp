@@ -290,7 +290,9 @@ void Physics::MoveStatic(ColliderSlot& slot, uint64_t version) {
     }
     slot.placedScale = scale;
     slot.seenVersion = version;
-    Vector3 center = position + rotation * Vector3::Scale(scale, collider.Center());
+    // Most volumes sit on their object's origin: no turn to work out then.
+    Vector3 offset = collider.Center();
+    Vector3 center = offset == Vector3{} ? position : position + rotation * Vector3::Scale(scale, offset);
     OverlapVolume& volume = slot.volume;
     if (slot.gridEntry >= 0) {
         MoveStaticTrigger(slot, center, rotation);
