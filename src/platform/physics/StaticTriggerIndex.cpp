@@ -98,11 +98,11 @@ void StaticTriggerIndex::Unlink(int32_t index) {
     ForEachCell(e.cells, [&](int32_t x, int32_t z) { DropFromCell(index, x, z); });
 }
 
+// An emptied cell keeps its list: walkers step in and out of the same cells
+// all the time, and a list made again each time costs an allocation.
 void StaticTriggerIndex::DropFromCell(int32_t index, int32_t x, int32_t z) {
     auto it = cells_.find(Key(x, z));
-    if (it == cells_.end()) return;
-    DropFrom(it->second, index);
-    if (it->second.empty()) cells_.erase(it);
+    if (it != cells_.end()) DropFrom(it->second, index);
 }
 
 void StaticTriggerIndex::DropFrom(std::vector<int32_t>& list, int32_t index) {
