@@ -60,7 +60,7 @@ void SceneObject::PropagateActive(bool parentActive) {
     engine_->ObjectActivityChanged(*this, now);
     // A step above may have switched this object again; the children follow
     // whatever holds now.
-    for (size_t i = 0; i < ChildCount(); ++i) (*children_)[i]->PropagateActive(activeInScene_);
+    for (size_t i = 0; i < ChildCount(); ++i) children_[i]->PropagateActive(activeInScene_);
 }
 
 void SceneObject::CopyStateFrom(const SceneObject& other) {
@@ -108,16 +108,12 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 }
 
 void SceneObject::PushChild(std::unique_ptr<SceneObject> child) {
-    if (!children_) children_ = std::make_unique<std::vector<std::unique_ptr<SceneObject>>>();
-    children_->push_back(std::move(child));
+    children_.push_back(std::move(child));
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
-    if (!children_) return nullptr;
-    auto it = std::find_if(children_->begin(), children_->end(), [&](const auto& c) { return c.get() == &child; });
-    if (it == children_->end()) return nullptr;
-    std::unique_ptr<SceneObject> detached = std::move(*it);
-    children_->erase(it);
+    std::unique_ptr<SceneObject> detached = children_.Remove(child);
+    if (!detached) return nullptr;
     detached->parent_ = nullptr;
     detached->transform_.Invalidate();
     return detached;

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/ChildList.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentList.h"
 #include "platform/core/Transform.h"
@@ -46,10 +47,10 @@ public:
     const Transform& GetTransform() const { return transform_; }
 
     SceneObject* Parent() const { return parent_; }
-    size_t ChildCount() const { return children_ ? children_->size() : 0; }
+    size_t ChildCount() const { return children_.size(); }
     SceneObject& Child(size_t index) const {
         if (index >= ChildCount()) throw std::out_of_range("child index out of range");
-        return *(*children_)[index];
+        return *children_[index];
     }
     SceneObject* FindChild(std::string_view name) const;
     SceneObject& Root();
@@ -113,17 +114,14 @@ public:
     template <class Visit>
     void ForEachInTree(Visit&& visit) {
         visit(*this);
-        for (size_t i = 0; i < ChildCount(); ++i) (*children_)[i]->ForEachInTree(visit);
+        for (size_t i = 0; i < ChildCount(); ++i) children_[i]->ForEachInTree(visit);
     }
 
 private:
     friend class Engine;
     friend class Transform;
 
-    std::span<const std::unique_ptr<SceneObject>> Children() const {
-        if (!children_) return {};
-        return *children_;
-    }
+    std::span<const std::unique_ptr<SceneObject>> Children() const { return children_.Items(); }
     void PushChild(std::unique_ptr<SceneObject> child);
     void PropagateActive(bool parentActive);
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
@@ -139,8 +137,7 @@ private:
     uint32_t triggerStayReceivers_ = 0;  // components are only ever added, so a count stays true
     Transform transform_{*this};
     SceneObject* parent_ = nullptr;
-    // Made with the first child: most objects (every patch's looks) have none.
-    std::unique_ptr<std::vector<std::unique_ptr<SceneObject>>> children_;
+    ChildList children_;
     ComponentList components_;
     Engine* engine_ = nullptr;
 };
