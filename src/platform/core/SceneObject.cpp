@@ -1,9 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
-#include <mutex>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -26,23 +24,16 @@ const ClassRegistration<SceneObject> sceneObjectClass("SceneObject", [](auto& c)
         "activeInScene", [](SceneObject& o) { return o.ActiveInScene(); }, [](SceneObject&, const bool&) {});
 });
 
-// The one copy of a tag's text. Scenes load on a worker thread, hence the
-// lock; the set's nodes never move, so a text stays where it is.
-const std::string& SharedTag(std::string_view tag) {
-    static std::mutex mutex;
-    static std::unordered_set<std::string> texts;
-    std::lock_guard lock(mutex);
-    return *texts.emplace(tag).first;
+const SharedText& Untagged() {
+    static const SharedText untagged("Untagged");
+    return untagged;
 }
 
 }  // namespace
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
-    static const std::string& untagged = SharedTag("Untagged");
-    tag_ = &untagged;
-}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), tag_(Untagged()) {}
 
-void SceneObject::SetTag(std::string_view tag) { tag_ = &SharedTag(tag); }
+void SceneObject::SetTag(std::string_view tag) { tag_ = tag; }
 
 SceneObject::~SceneObject() = default;
 

@@ -12,6 +12,7 @@
 #include "platform/core/ChildList.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentList.h"
+#include "platform/core/SharedText.h"
 #include "platform/core/Transform.h"
 
 namespace furrow {
@@ -31,12 +32,12 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& Tag() const { return *tag_; }
+    const std::string& Tag() const { return tag_; }
     void SetTag(std::string_view tag);
     // Takes the tag, active flag and local pose of another object, for a
     // copy of a built object that is not yet part of a running scene.
     void CopyStateFrom(const SceneObject& other);
-    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInScene() const { return activeInScene_; }
@@ -127,9 +128,8 @@ private:
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
     std::string name_;
-    // Tags come from a small vocabulary shared by many objects (every patch
-    // of a field has one), so each distinct text is kept once.
-    const std::string* tag_;
+    // Every patch of a field has one of a few tags.
+    SharedText tag_;
     bool activeSelf_ = true;
     bool activeInScene_ = false;
     bool destroyed_ = false;
