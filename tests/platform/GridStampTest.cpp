@@ -22,6 +22,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneObject.h"
+#include "platform/presentation/Renderers.h"
 #include "../CaseName.h"
 
 namespace furrow::testing {
@@ -241,6 +242,37 @@ TEST(GridStamp, GridsInsideAGridsPrefabAreCopiedWhole) {
         "grid": {"prefab": "prefabs/Gauge.json", "rows": 1, "columns": 3}}]})");
     FieldFiles files = Field("prefabs/Row.json", "Row", {0, 0, 1}, 2, 2, {4, 2});
     ExpectSameScene(Load(project, files.grid), Load(project, files.oneByOne));
+}
+
+// The cells share their texts (tags, materials, meshes) with the cell they
+// were copied from, yet each changes on its own as the game works the field.
+TEST(GridStamp, CellsOfAFieldChangeOneByOne) {
+    const std::filesystem::path source = std::filesystem::path(FURROW_TEST_DIR).parent_path();
+    TempProject project;
+    std::filesystem::copy(source / "scenes" / "prefabs", project.Dir() / "scenes" / "prefabs");
+    FieldFiles files = Field("prefabs/Plogh.json", "Plogh", {0, 0, 0}, 2, 2, {1, 1});
+    SceneLoadResult grid = Load(project, files.grid);
+    ASSERT_TRUE(grid.scene) << ::testing::PrintToString(grid.faults);
+    SceneObject& worked = grid.scene->roots[0]->Child(0);
+    SceneObject& left = grid.scene->roots[0]->Child(1);
+    auto looks = [](SceneObject& cell) { return cell.Child(0).GetComponent<MeshRenderer>(); };
+    looks(worked)->material = "PloughedSoil";
+    looks(worked)->mesh = "plane";
+    looks(worked)->SetEnabled(false);
+    worked.SetTag("Worked");
+
+    EXPECT_EQ(looks(left)->material, "Stubble");
+    EXPECT_TRUE(looks(left)->mesh.empty());
+    EXPECT_TRUE(looks(left)->IsEnabled());
+    EXPECT_EQ(left.Tag(), "Plogh");
+    EXPECT_EQ(worked.Tag(), "Worked");
+    // Read back as the scene files and scripts see them.
+    const FieldInfo& material = *looks(worked)->Class().FindField("material");
+    auto read = [&](SceneObject& cell) {
+        return material.Read<std::string>(static_cast<void*>(static_cast<Component*>(looks(cell))));
+    };
+    EXPECT_EQ(read(worked), "PloughedSoil");
+    EXPECT_EQ(read(left), "Stubble");
 }
 
 struct PrefabCase {

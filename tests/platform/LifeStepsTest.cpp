@@ -219,5 +219,64 @@ TEST(StepLists, StepsAClassOverridesGoOnTheOthersAreDropped) {
     EXPECT_EQ(component.late, 10);
 }
 
+// Once a class is known to skip a step, later components of it never join
+// that step's list; the steps they do have run for each of them in the order
+// they were switched on, the first one's included.
+class Counted : public Component {
+public:
+    std::vector<int>* order = nullptr;
+    int id = 0;
+
+protected:
+    void OnLateStep() override { order->push_back(id); }
+};
+
+const ClassRegistration<Counted> countedClass("Counted", [](auto&) {});
+
+TEST(StepLists, ComponentsOfAClassSeenSkippingRunTheirOwnStepsInOrder) {
+    Engine engine;
+    std::vector<int> order;
+    auto add = [&](SceneObject& object, int id) {
+        Counted& c = object.AddComponent<Counted>();
+        c.order = &order;
+        c.id = id;
+    };
+    auto first = std::make_unique<SceneObject>("First");
+    add(*first, 1);
+    SceneObject& host = *first;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(std::move(first));
+    ActivateScene(engine, std::move(roots));
+    engine.RunFrame();
+    add(host, 2);
+    SceneObject& later = host.CreateChild("Later");
+    add(later, 3);
+    order.clear();
+    engine.RunFrame();
+    engine.RunFrame();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 1, 2, 3}));
+}
+
+// Children keep their order through objects leaving and joining in the middle.
+TEST(Children, KeepTheirOrderAsObjectsMoveBetweenParents) {
+    auto root = std::make_unique<SceneObject>("Root");
+    SceneObject& a = root->CreateChild("A");
+    SceneObject& holder = root->CreateChild("Holder");
+    std::vector<SceneObject*> made;
+    for (const char* name : {"0", "1", "2", "3", "4"}) made.push_back(&a.CreateChild(name));
+    made[1]->SetParent(holder);
+    made[3]->SetParent(holder);
+    made[0]->SetParent(holder);
+    auto names = [](const SceneObject& parent) {
+        std::string text;
+        for (size_t i = 0; i < parent.ChildCount(); ++i) text += parent.Child(i).Name();
+        return text;
+    };
+    EXPECT_EQ(names(a), "24");
+    EXPECT_EQ(names(holder), "130");
+    EXPECT_EQ(made[3]->Parent(), &holder);
+    EXPECT_THROW(a.Child(2), std::out_of_range);
+}
+
 }  // namespace
 }  // namespace furrow::testing

@@ -31,7 +31,7 @@ void Collect(const SceneObject& object, const std::string& path, Look& look) {
     if (!object.ActiveSelf()) return;
     if (const auto* renderer = object.GetComponent<MeshRenderer>(); renderer && renderer->IsEnabled()) {
         const Transform& t = object.GetTransform();
-        look.shapes[path] = renderer->mesh + " at " + Text(t.LocalPosition()) + " size " + Text(t.LocalScale());
+        look.shapes[path] = renderer->mesh.str() + " at " + Text(t.LocalPosition()) + " size " + Text(t.LocalScale());
         look.materials[path] = renderer->material;
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {

@@ -10,10 +10,17 @@ namespace furrow {
 
 Component::~Component() = default;
 
-// Each bit matches the engine's step list: physics 0, frame 1, late 2.
-void Component::OnPhysicsStep() { skipsSteps_ |= 1u << 0; }
-void Component::OnFrame() { skipsSteps_ |= 1u << 1; }
-void Component::OnLateStep() { skipsSteps_ |= 1u << 2; }
+// Each bit matches the engine's step list: physics 0, frame 1, late 2. The
+// class learns it too: whether a step is overridden is the same for all of
+// its components.
+void Component::SkipStep(uint8_t step) {
+    skipsSteps_ = static_cast<uint8_t>(skipsSteps_ | step);
+    class_->skippedSteps.fetch_or(step, std::memory_order_relaxed);
+}
+
+void Component::OnPhysicsStep() { SkipStep(1u << 0); }
+void Component::OnFrame() { SkipStep(1u << 1); }
+void Component::OnLateStep() { SkipStep(1u << 2); }
 
 void Component::OutsideScene() const {
     throw std::logic_error("component used outside a running scene: " + object_->Path());

@@ -93,6 +93,7 @@ private:
         (static_cast<Owner&>(component).*Operation)();
     }
     [[noreturn]] void OutsideScene() const;
+    void SkipStep(uint8_t step);
     void ScheduleTyped(void (*run)(Component&), double delay);
     bool IsTypedScheduled(void (*run)(Component&)) const;
 
@@ -100,19 +101,20 @@ private:
     friend class SceneObject;
     friend class RoutineScheduler;
 
+    // Packed tight: a large field carries hundreds of thousands of components.
     SceneObject* object_ = nullptr;
     const ClassInfo* class_ = nullptr;
-    bool enabled_ = true;
-    bool created_ = false;
-    bool on_ = false;           // between OnEnabled and OnDisabled
-    bool firstRunDone_ = false;
-    bool destroyedCalled_ = false;
-    // Slots in the engine's lists of the physics, frame and late steps, and
-    // the steps this component's class turned out not to need.
+    // Slots in the engine's lists of the physics, frame and late steps.
     int32_t stepIndex_[3] = {-1, -1, -1};
-    uint8_t skipsSteps_ = 0;
     int32_t routineCount_ = 0;
     int32_t scheduledCount_ = 0;
+    bool enabled_ : 1 = true;
+    bool created_ : 1 = false;
+    bool on_ : 1 = false;  // between OnEnabled and OnDisabled
+    bool firstRunDone_ : 1 = false;
+    bool destroyedCalled_ : 1 = false;
+    // The steps this component's class turned out not to need.
+    uint8_t skipsSteps_ = 0;
 };
 
 }  // namespace furrow

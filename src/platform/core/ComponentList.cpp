@@ -9,13 +9,23 @@ namespace furrow {
 // First to last, as they were added.
 ComponentList::~ComponentList() {
     for (value_type& component : *this) component.reset();
+    if (InPlace()) {
+        first_.~value_type();
+    } else {
+        delete[] more_;
+    }
 }
 
 void ComponentList::push_back(value_type component) {
     if (size_ == capacity_) {
-        auto grown = std::make_unique<value_type[]>(capacity_ * 2);
+        auto* grown = new value_type[size_t{capacity_} * 2];
         for (uint32_t i = 0; i < size_; ++i) grown[i] = std::move(Data()[i]);
-        more_ = std::move(grown);
+        if (InPlace()) {
+            first_.~value_type();
+        } else {
+            delete[] more_;
+        }
+        more_ = grown;
         capacity_ *= 2;
     }
     Data()[size_++] = std::move(component);

@@ -11,12 +11,13 @@ class Component;
 
 // The components of one object, in the order they were added. Most objects
 // carry exactly one (every patch of a field is three such objects), so the
-// first is kept in place and only a second one takes a block of its own.
+// first is kept in place and only a second one takes a block of its own; the
+// place of the first then holds the block.
 class ComponentList {
 public:
     using value_type = std::unique_ptr<Component>;
 
-    ComponentList() = default;
+    ComponentList() : first_() {}
     ~ComponentList();
     ComponentList(const ComponentList&) = delete;
     ComponentList& operator=(const ComponentList&) = delete;
@@ -37,11 +38,14 @@ public:
     void push_back(value_type component);
 
 private:
-    value_type* Data() { return more_ ? more_.get() : &first_; }
-    const value_type* Data() const { return more_ ? more_.get() : &first_; }
+    bool InPlace() const { return capacity_ == 1; }
+    value_type* Data() { return InPlace() ? &first_ : more_; }
+    const value_type* Data() const { return InPlace() ? &first_ : more_; }
 
-    value_type first_;
-    std::unique_ptr<value_type[]> more_;
+    union {
+        value_type first_;  // while the capacity is one
+        value_type* more_;  // new[]-ed, from the second component on
+    };
     uint32_t size_ = 0;
     uint32_t capacity_ = 1;
 };

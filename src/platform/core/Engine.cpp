@@ -241,8 +241,9 @@ void Engine::RunStep(StepKind kind, Call call) {
 }
 
 void Engine::AddLive(Component& component) {
+    const auto skips = static_cast<uint8_t>(component.skipsSteps_ | component.class_->skippedSteps.load(std::memory_order_relaxed));
     for (int kind = 0; kind < kStepKinds; ++kind) {
-        if (component.skipsSteps_ & (1u << kind)) continue;
+        if (skips & (1u << kind)) continue;
         StepList& list = steps_[kind];
         component.stepIndex_[kind] = static_cast<int32_t>(list.items.size());
         list.items.push_back(&component);

@@ -4,6 +4,7 @@
 // their public operations. The scene loader, event lists, buttons, scheduled
 // calls and the scenario runner all look names up here and nowhere else.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -114,6 +115,11 @@ struct ClassInfo {
     // What a scene must supply beyond well-formed values (a tractor list
     // whose tractors all drive, say): each problem found is a scene fault.
     std::vector<std::function<void(void* instance, std::vector<std::string>& problems)>> checks;
+    // The engine steps (bits as in Component's) that a component of this
+    // class was seen not to override: later components of the class never
+    // join those steps' lists, so a field of patches does not fill them only
+    // to empty them on the first frame.
+    mutable std::atomic<uint8_t> skippedSteps{0};
 
     const ClassInfo* Base() const;
     // Own fields first, then the base class's.

@@ -1,9 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
-#include <mutex>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -26,23 +24,16 @@ const ClassRegistration<SceneObject> sceneObjectClass("SceneObject", [](auto& c)
         "activeInScene", [](SceneObject& o) { return o.ActiveInScene(); }, [](SceneObject&, const bool&) {});
 });
 
-// The one copy of a tag's text. Scenes load on a worker thread, hence the
-// lock; the set's nodes never move, so a text stays where it is.
-const std::string& SharedTag(std::string_view tag) {
-    static std::mutex mutex;
-    static std::unordered_set<std::string> texts;
-    std::lock_guard lock(mutex);
-    return *texts.emplace(tag).first;
+const SharedText& Untagged() {
+    static const SharedText untagged("Untagged");
+    return untagged;
 }
 
 }  // namespace
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
-    static const std::string& untagged = SharedTag("Untagged");
-    tag_ = &untagged;
-}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), tag_(Untagged()) {}
 
-void SceneObject::SetTag(std::string_view tag) { tag_ = &SharedTag(tag); }
+void SceneObject::SetTag(std::string_view tag) { tag_ = tag; }
 
 SceneObject::~SceneObject() = default;
 
@@ -60,7 +51,7 @@ void SceneObject::PropagateActive(bool parentActive) {
     engine_->ObjectActivityChanged(*this, now);
     // A step above may have switched this object again; the children follow
     // whatever holds now.
-    for (size_t i = 0; i < ChildCount(); ++i) (*children_)[i]->PropagateActive(activeInScene_);
+    for (size_t i = 0; i < ChildCount(); ++i) children_[i]->PropagateActive(activeInScene_);
 }
 
 void SceneObject::CopyStateFrom(const SceneObject& other) {
@@ -108,16 +99,12 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 }
 
 void SceneObject::PushChild(std::unique_ptr<SceneObject> child) {
-    if (!children_) children_ = std::make_unique<std::vector<std::unique_ptr<SceneObject>>>();
-    children_->push_back(std::move(child));
+    children_.push_back(std::move(child));
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
-    if (!children_) return nullptr;
-    auto it = std::find_if(children_->begin(), children_->end(), [&](const auto& c) { return c.get() == &child; });
-    if (it == children_->end()) return nullptr;
-    std::unique_ptr<SceneObject> detached = std::move(*it);
-    children_->erase(it);
+    std::unique_ptr<SceneObject> detached = children_.Remove(child);
+    if (!detached) return nullptr;
     detached->parent_ = nullptr;
     detached->transform_.Invalidate();
     return detached;

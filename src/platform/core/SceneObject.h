@@ -9,8 +9,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/ChildList.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentList.h"
+#include "platform/core/SharedText.h"
 #include "platform/core/Transform.h"
 
 namespace furrow {
@@ -30,12 +32,12 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& Tag() const { return *tag_; }
+    const std::string& Tag() const { return tag_; }
     void SetTag(std::string_view tag);
     // Takes the tag, active flag and local pose of another object, for a
     // copy of a built object that is not yet part of a running scene.
     void CopyStateFrom(const SceneObject& other);
-    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInScene() const { return activeInScene_; }
@@ -46,10 +48,10 @@ public:
     const Transform& GetTransform() const { return transform_; }
 
     SceneObject* Parent() const { return parent_; }
-    size_t ChildCount() const { return children_ ? children_->size() : 0; }
+    size_t ChildCount() const { return children_.size(); }
     SceneObject& Child(size_t index) const {
         if (index >= ChildCount()) throw std::out_of_range("child index out of range");
-        return *(*children_)[index];
+        return *children_[index];
     }
     SceneObject* FindChild(std::string_view name) const;
     SceneObject& Root();
@@ -113,25 +115,21 @@ public:
     template <class Visit>
     void ForEachInTree(Visit&& visit) {
         visit(*this);
-        for (size_t i = 0; i < ChildCount(); ++i) (*children_)[i]->ForEachInTree(visit);
+        for (size_t i = 0; i < ChildCount(); ++i) children_[i]->ForEachInTree(visit);
     }
 
 private:
     friend class Engine;
     friend class Transform;
 
-    std::span<const std::unique_ptr<SceneObject>> Children() const {
-        if (!children_) return {};
-        return *children_;
-    }
+    std::span<const std::unique_ptr<SceneObject>> Children() const { return children_.Items(); }
     void PushChild(std::unique_ptr<SceneObject> child);
     void PropagateActive(bool parentActive);
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
     std::string name_;
-    // Tags come from a small vocabulary shared by many objects (every patch
-    // of a field has one), so each distinct text is kept once.
-    const std::string* tag_;
+    // Every patch of a field has one of a few tags.
+    SharedText tag_;
     bool activeSelf_ = true;
     bool activeInScene_ = false;
     bool destroyed_ = false;
@@ -139,8 +137,7 @@ private:
     uint32_t triggerStayReceivers_ = 0;  // components are only ever added, so a count stays true
     Transform transform_{*this};
     SceneObject* parent_ = nullptr;
-    // Made with the first child: most objects (every patch's looks) have none.
-    std::unique_ptr<std::vector<std::unique_ptr<SceneObject>>> children_;
+    ChildList children_;
     ComponentList components_;
     Engine* engine_ = nullptr;
 };

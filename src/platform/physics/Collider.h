@@ -78,16 +78,17 @@ private:
     friend class Physics;
     void MaterialChanged();
 
-    bool isTrigger_ = false;
-    Vector3 center_;
-    float dynamicFriction_ = 0.6f;
-    float staticFriction_ = 0.6f;
-    bool sizeReported_ = false;
-
     // The physics world's record, kept from the first time the collider
     // takes part until it is destroyed.
     std::unique_ptr<ColliderSlot> slot_;
     Physics* physics_ = nullptr;  // set while it takes part
+    // Pointers first and the flags last: no padding between them, and the
+    // shapes' sizes fill what is left (a field has a collider per patch).
+    Vector3 center_;
+    float dynamicFriction_ = 0.6f;
+    float staticFriction_ = 0.6f;
+    bool isTrigger_ = false;
+    bool sizeReported_ = false;
 };
 
 class BoxCollider final : public Collider {

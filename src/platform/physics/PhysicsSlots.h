@@ -20,20 +20,16 @@ class Rigidbody;
 struct BodySlot;
 struct StaticGroup;
 
+// Pointers and counters first and the flags last, so that little padding
+// falls between members: a field has a slot per patch.
 struct ColliderSlot {
     Collider* collider = nullptr;
     // Given the first time it takes part and kept: callbacks run in id order.
     uint64_t id = 0;
-    bool inWorld = false;
-    bool isTrigger = false;         // as placed
     BodySlot* body = nullptr;       // the body it is part of; null while static
-    OverlapVolume volume;           // where it is, for trigger tests
-    ColliderGeometry builtGeometry; // what `shape` was made for
     // Solid colliders: a child of the body's compound, or the static object's.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> staticObject;
-    int childIndex = -1;            // in the body's compound
-    int32_t gridEntry = -1;         // static triggers: their entry in the index
     // Body colliders: the static triggers near them (made at the first
     // search, so a field's thousands of patches carry none), and the world
     // version `volume` was taken at (it is taken again only when that changed).
@@ -44,17 +40,23 @@ struct ColliderSlot {
     // Static: the object's world version when placed. In a body: its version
     // relative to the body's object, which only moves with what lies between.
     uint64_t seenVersion = 0;
+    OverlapVolume volume;           // where it is, for trigger tests
+    ColliderGeometry builtGeometry; // what `shape` was made for
+    int childIndex = -1;            // in the body's compound
+    int32_t gridEntry = -1;         // static triggers: their entry in the index
     // Static triggers carried about (walkers, vehicles on their routes): a
     // move only records the new centre and rotation in `volume`; the rest of
     // it is worked out when the pair search meets the volume. The grid holds
     // such a volume in a padded box, [gridMin, gridMax], moved only once the
     // volume may have left it.
-    enum class Staleness : uint8_t { None, Moved, Turned };
-    Staleness staleness = Staleness::None;
-    bool gridPadded = false;
     float reach = 0;       // TurnedReach of builtGeometry
     Vector3 placedScale;   // the world scale builtGeometry was made for
     Vector3 gridMin, gridMax;
+    enum class Staleness : uint8_t { None, Moved, Turned };
+    Staleness staleness = Staleness::None;
+    bool gridPadded = false;
+    bool inWorld = false;
+    bool isTrigger = false;         // as placed
 };
 
 // The collider's volume as it stands now, worked out if a move left it stale.

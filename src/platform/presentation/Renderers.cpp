@@ -8,19 +8,25 @@ namespace furrow {
 
 namespace {
 
-const ClassRegistration<Renderer> rendererClass("Renderer", [](auto& c) { c.Field("material", &Renderer::material); });
+const ClassRegistration<Renderer> rendererClass("Renderer", [](auto& c) {
+    c.template Property<std::string>(
+        "material", [](Renderer& r) { return r.material.str(); },
+        [](Renderer& r, const std::string& v) { r.material = v; });
+});
 
 const ClassRegistration<MeshRenderer> meshRendererClass("MeshRenderer", [](auto& c) {
     c.template BaseClass<Renderer>();
-    c.Field("mesh", &MeshRenderer::mesh);
+    c.template Property<std::string>(
+        "mesh", [](MeshRenderer& r) { return r.mesh.str(); }, [](MeshRenderer& r, const std::string& v) { r.mesh = v; });
     c.Field("smooth", &MeshRenderer::smooth);
     c.Check([](MeshRenderer& renderer, std::vector<std::string>& problems) {
-        if (renderer.mesh.empty() || PrimitiveNamed(renderer.mesh)) return;
-        bool file = renderer.mesh.ends_with(".mesh") && renderer.mesh.size() > 5;
-        if (file && renderer.mesh.find_first_of("/\\") == std::string::npos) return;
+        const std::string& mesh = renderer.mesh;
+        if (mesh.empty() || PrimitiveNamed(mesh)) return;
+        bool file = mesh.ends_with(".mesh") && mesh.size() > 5;
+        if (file && mesh.find_first_of("/\\") == std::string::npos) return;
         std::string known;
         for (std::string_view name : PrimitiveNames()) known += (known.empty() ? "" : ", ") + std::string(name);
-        problems.push_back("MeshRenderer.mesh \"" + renderer.mesh + "\" is not a mesh; expected one of " + known +
+        problems.push_back("MeshRenderer.mesh \"" + mesh + "\" is not a mesh; expected one of " + known +
                            ", or the name of a file of assets/meshes ending in .mesh, without a folder");
     });
 });
@@ -36,7 +42,7 @@ constexpr std::string_view kDefaultMaterial = "Default";
 }  // namespace
 
 Material& Renderer::SharedMaterial() const {
-    return GetEngine().Module<MaterialLibrary>().Shared(material.empty() ? kDefaultMaterial : material);
+    return GetEngine().Module<MaterialLibrary>().Shared(material.empty() ? kDefaultMaterial : std::string_view(material));
 }
 
 const Material& Renderer::CurrentMaterial() const { return own_ ? *own_ : SharedMaterial(); }

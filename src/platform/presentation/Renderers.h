@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/EngineModule.h"
+#include "platform/core/SharedText.h"
 #include "platform/presentation/Material.h"
 
 namespace furrow {
@@ -16,7 +17,9 @@ namespace furrow {
 // on the first write, so other objects with the same material keep theirs.
 class Renderer : public Component {
 public:
-    std::string material;  // a shared material's name; "" draws the default
+    // A shared material's name; "" draws the default. Shared texts: a field's
+    // patches name the same few materials and meshes.
+    SharedText material;
 
     // The material drawn now: the own copy if one was made, else the shared one.
     const Material& CurrentMaterial() const;
@@ -38,7 +41,7 @@ private:
 // the size of the object's box collider (else of its scale).
 class MeshRenderer : public Renderer {
 public:
-    std::string mesh;
+    SharedText mesh;
     bool smooth = true;  // curved surfaces shaded smooth, else every face flat
 
 protected:

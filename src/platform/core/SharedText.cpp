@@ -1,0 +1,27 @@
+#include "platform/core/SharedText.h"
+
+#include <functional>
+#include <mutex>
+#include <unordered_set>
+
+namespace furrow {
+
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+}  // namespace
+
+const std::string& SharedText::Kept(std::string_view text) {
+    static std::mutex mutex;
+    // The set's nodes never move, so a text stays where it is.
+    static std::unordered_set<std::string, TextHash, std::equal_to<>> texts;
+    std::lock_guard lock(mutex);
+    if (auto found = texts.find(text); found != texts.end()) return *found;
+    return *texts.emplace(text).first;
+}
+
+}  // namespace furrow
