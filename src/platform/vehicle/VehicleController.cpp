@@ -98,7 +98,11 @@ public:
     CastingVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster, bool& wheelsCast)
         : btRaycastVehicle(tuning, chassis, raycaster), wheelsCast_(wheelsCast) {}
 
+    // Asleep, the chassis stands where the wheels last held it and Bullet
+    // neither moves it nor zeroes what they found: casting again would only
+    // push a body that no step integrates.
     void updateVehicle(btScalar step) override {
+        if (!getRigidBody()->isActive()) return;
         btRaycastVehicle::updateVehicle(step);
         wheelsCast_ = true;
     }
@@ -223,6 +227,7 @@ bool VehicleController::EnsureVehicle(Rigidbody& body) {
     PlaceWheelConnections(body);
     physics.World().addAction(vehicle_.get());
     physics.KeepAwake(body, true);
+    heldAwake_ = true;
     return true;
 }
 
@@ -241,6 +246,7 @@ void VehicleController::TearDown() {
         physics->World().removeAction(vehicle_.get());
         if (Rigidbody* body = Body()) physics->KeepAwake(*body, false);
     }
+    heldAwake_ = false;
     vehicle_.reset();
     raycaster_.reset();
     wheelsCast_ = true;
@@ -302,7 +308,8 @@ void VehicleController::Drive(Rigidbody& body, const Motion& motion) {
     // vehicle's own resistances, against the way it moves.
     float rolling = grounded ? rollingResistance * mass * gravity.Length() * std::clamp(std::abs(v) / 0.5f, 0.0f, 1.0f) : 0;
     float resistance = rolling + airDrag * v * v;
-    if (mass > 0 && v != 0) body.AddForce(forward * (-Sign(v) * resistance));
+    // They only slow it: pushed by them alone, a vehicle at rest may still sleep.
+    if (mass > 0 && v != 0) body.BulletBody()->applyCentralForce(ToBullet(forward * (-Sign(v) * resistance)));
 
     float drive = 0;  // along forward
     float brake = brake_ * brakeForce;
@@ -363,11 +370,22 @@ void VehicleController::OnPhysicsStep() {
     motion.heading = body->Rotation() * Vector3::Forward();
     motion.velocity = AlongGround(body->Velocity(), motion.ground);
     Drive(*body, motion);
+    HoldAwake(*body);
     const float dt = Time::kFixedDeltaTime;
     const float forwardSpeed = Vector3::Dot(motion.velocity, motion.heading);
     for (Wheel& wheel : wheels_) {
         wheel.spin += forwardSpeed * dt / (wheel.front ? frontWheelRadius : rearWheelRadius);
     }
+}
+
+// Held or steering, the vehicle stays awake. Let go with its wheels straight,
+// it may sleep once Bullet finds it at rest; input, a move, a push or a
+// contact wakes it.
+void VehicleController::HoldAwake(Rigidbody& body) {
+    bool held = throttle_ != 0 || steer_ != 0 || brake_ != 0 || steerAngle_ != 0;
+    if (held == heldAwake_) return;
+    heldAwake_ = held;
+    GetEngine().Module<Physics>().KeepAwake(body, held);
 }
 
 void VehicleController::OnFrame() {
