@@ -77,8 +77,29 @@ class ChassisRaycaster final : public btVehicleRaycaster {
 public:
     ChassisRaycaster(btCollisionWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
 
+    // The objects the wheels' rays may meet this step, found once for all of them.
+    void Gather(const btRaycastVehicle& vehicle) {
+        const btTransform& frame = vehicle.getChassisWorldTransform();
+        btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 max = -min;
+        for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+            const btWheelInfo& wheel = vehicle.getWheelInfo(i);
+            btVector3 top = frame * wheel.m_chassisConnectionPointCS;
+            btVector3 reach = frame.getBasis() * wheel.m_wheelDirectionCS *
+                              (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+            for (const btVector3& end : {top, top + reach}) {
+                min.setMin(end);
+                max.setMax(end);
+            }
+        }
+        // A little room, so that a ray Bullet works out by its own steps still lies inside.
+        btVector3 room(kGatherRoom, kGatherRoom, kGatherRoom);
+        candidates_.Gather(world_, min - room, max + room, &chassis_);
+    }
+    void Forget() { candidates_.Clear(); }
+
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        std::optional<RayHit> hit = CastRay(world_, from, to, &chassis_);
+        std::optional<RayHit> hit = candidates_.Cast(world_, from, to, &chassis_);
         if (!hit) return nullptr;
         result.m_hitPointInWorld = hit->point;
         result.m_hitNormalInWorld = hit->normal;
@@ -88,26 +109,31 @@ public:
     }
 
 private:
+    static constexpr btScalar kGatherRoom = 0.05f;
     btCollisionWorld& world_;
     const btCollisionObject& chassis_;
+    RayCandidates candidates_;
 };
 
 // Bullet's vehicle, telling its controller when the wheels have cast again.
 class CastingVehicle final : public btRaycastVehicle {
 public:
-    CastingVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster, bool& wheelsCast)
-        : btRaycastVehicle(tuning, chassis, raycaster), wheelsCast_(wheelsCast) {}
+    CastingVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, ChassisRaycaster* raycaster, bool& wheelsCast)
+        : btRaycastVehicle(tuning, chassis, raycaster), raycaster_(*raycaster), wheelsCast_(wheelsCast) {}
 
     // Asleep, the chassis stands where the wheels last held it and Bullet
     // neither moves it nor zeroes what they found: casting again would only
     // push a body that no step integrates.
     void updateVehicle(btScalar step) override {
         if (!getRigidBody()->isActive()) return;
+        raycaster_.Gather(*this);
         btRaycastVehicle::updateVehicle(step);
+        raycaster_.Forget();
         wheelsCast_ = true;
     }
 
 private:
+    ChassisRaycaster& raycaster_;
     bool& wheelsCast_;
 };
 
@@ -208,7 +234,7 @@ bool VehicleController::EnsureVehicle(Rigidbody& body) {
     }
     Physics& physics = GetEngine().Module<Physics>();
     btRigidBody& chassis = *body.BulletBody();
-    raycaster_ = std::make_unique<ChassisRaycaster>(physics.World(), chassis);
+    auto raycaster = std::make_unique<ChassisRaycaster>(physics.World(), chassis);
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = suspensionStiffness;
     tuning.m_suspensionCompression = suspensionCompression;
@@ -216,7 +242,8 @@ bool VehicleController::EnsureVehicle(Rigidbody& body) {
     tuning.m_maxSuspensionTravelCm = suspensionRestLength * 100;
     tuning.m_frictionSlip = wheelFriction;
     tuning.m_maxSuspensionForce = maxSuspensionForce;
-    vehicle_ = std::make_unique<CastingVehicle>(tuning, &chassis, raycaster_.get(), wheelsCast_);
+    vehicle_ = std::make_unique<CastingVehicle>(tuning, &chassis, raycaster.get(), wheelsCast_);
+    raycaster_ = std::move(raycaster);
     wheelsCast_ = true;
     vehicle_->setCoordinateSystem(0, 1, 2);
     for (const Wheel& wheel : wheels_) {
