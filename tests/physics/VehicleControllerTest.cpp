@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "TractorFixture.h"
 #include "platform/audio/AudioSource.h"
@@ -65,6 +67,48 @@ TEST(VehicleController, TheSpeedFollowsTheGroundTheWheelsLastMet) {
     ASSERT_EQ(w.Vehicle().WheelsOnGround(), 4);
     w.Body().SetVelocity({0, 3, 4});
     EXPECT_NEAR(w.Vehicle().Speed(), 4 * 3.6f, 1e-3f) << "back on the ground, rebuilt";
+}
+
+// Parked, the tractor falls asleep on its wheels, and whatever might move it
+// wakes it: the controls, a push, a move, something striking it.
+TEST(VehicleController, AParkedTractorSleepsUntilSomethingWouldMoveIt) {
+    struct Case {
+        const char* name;
+        std::function<void(TractorWorld&, Rigidbody& crate)> wake;
+        std::function<void(TractorWorld&)> expect;
+    };
+    auto drivesOff = [](TractorWorld& w) { EXPECT_GT(w.Vehicle().Speed(), 1); };
+    auto moved = [](TractorWorld& w) { EXPECT_GT(w.tractor->GetTransform().Position().Length(), 0.05f); };
+    for (const Case& c : std::vector<Case>{
+             {"throttle", [](TractorWorld& w, Rigidbody&) { w.Hold(1, 0, 0); }, drivesOff},
+             {"steering alone", [](TractorWorld& w, Rigidbody&) { w.Hold(0, 1, 0); },
+              [](TractorWorld& w) { EXPECT_GT(w.Vehicle().SteerAngle(), 10); }},
+             {"a push", [](TractorWorld& w, Rigidbody&) { w.Body().SetVelocity({0, 0, 3}); }, moved},
+             {"a force", [](TractorWorld& w, Rigidbody&) { w.Body().AddForce({0, 0, 400000}); }, moved},
+             {"a teleport into the air",
+              [](TractorWorld& w, Rigidbody&) { TeleportBody(*w.tractor, {5, 1, 0}, Quaternion{}); },
+              [](TractorWorld& w) {
+                  EXPECT_LT(w.tractor->GetTransform().Position().y, 0.5f) << "landed";
+                  EXPECT_EQ(w.Vehicle().WheelsOnGround(), 4);
+              }},
+             {"a crate thrown at it",
+              [](TractorWorld&, Rigidbody& crate) { crate.SetVelocity({0, 0, -8}); },
+              moved},
+         }) {
+        std::vector<std::unique_ptr<SceneObject>> others;
+        others.push_back(ObjectAt("Crate", {0, 1.4f, 6}));
+        Rigidbody& crate = AddBody(*others.back(), false, false, 2000);
+        AddBox(*others.back(), {1, 1, 1});
+        TractorWorld w({}, std::move(others));
+        w.Seconds(4);
+        ASSERT_TRUE(w.Body().IsSleeping()) << c.name;
+        EXPECT_EQ(w.Vehicle().WheelsOnGround(), 4) << c.name;
+        EXPECT_EQ(w.Vehicle().Speed(), 0) << c.name;
+        c.wake(w, crate);
+        w.Seconds(1);
+        EXPECT_FALSE(w.Body().IsSleeping()) << c.name;
+        c.expect(w);
+    }
 }
 
 TEST(VehicleController, AKinematicTractorHoldsItsPoseWhateverTheThrottle) {

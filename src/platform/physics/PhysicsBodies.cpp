@@ -25,6 +25,16 @@ int DepthOf(const SceneObject& object) {
 // e^(-k t), so d = 1 - e^(-k).
 float DampingOf(float drag) { return drag > 0 ? std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f) : 0.0f; }
 
+// Wakes the body; one not kept awake may fall asleep again once at rest.
+void ApplyActivation(btRigidBody& rigid, bool keepAwake) {
+    if (keepAwake) {
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (rigid.getActivationState() == DISABLE_DEACTIVATION) {
+        rigid.forceActivationState(ACTIVE_TAG);
+    }
+    rigid.activate(true);
+}
+
 }  // namespace
 
 btTransform BodyFrame(const Rigidbody& body) {
@@ -87,8 +97,9 @@ void Physics::Reconfigure(Rigidbody& rigidbody) {
 
 void Physics::KeepAwake(Rigidbody& rigidbody, bool awake) {
     if (!rigidbody.slot_) return;
-    rigidbody.slot_->keepAwake = awake;
-    if (rigidbody.slot_->inWorld) ApplySettings(*rigidbody.slot_);
+    BodySlot& slot = *rigidbody.slot_;
+    slot.keepAwake = awake;
+    if (slot.inWorld) ApplyActivation(*slot.rigid, awake || slot.body->IsKinematic());
 }
 
 void Physics::Teleport(Rigidbody& rigidbody) {
@@ -177,12 +188,7 @@ void Physics::ApplySettings(BodySlot& body) {
     float turn = settings.FreezeRotation() ? 0.0f : 1.0f;
     rigid.setAngularFactor(btVector3(turn, turn, turn));
     if (settings.FreezeRotation()) rigid.setAngularVelocity(btVector3(0, 0, 0));
-    if (kinematic || body.keepAwake) {
-        rigid.forceActivationState(DISABLE_DEACTIVATION);
-    } else if (rigid.getActivationState() == DISABLE_DEACTIVATION) {
-        rigid.forceActivationState(ACTIVE_TAG);
-    }
-    rigid.activate(true);
+    ApplyActivation(rigid, kinematic || body.keepAwake);
     if (body.inWorld && !body.shapeDirty && body.kinematicInWorld != kinematic && rigid.isInWorld()) {
         bullet_->World().removeRigidBody(&rigid);
         AddToWorld(body);

@@ -79,7 +79,7 @@ struct BodySlot {
     uint64_t seenVersion = 0;       // the object's world version the body was placed at
     bool hasMoveTarget = false;     // kinematic moves asked for the next step
     btTransform moveTarget;
-    bool keepAwake = false;         // vehicles never sleep
+    bool keepAwake = false;         // a vehicle while driven never sleeps
 };
 
 // A collider's own Bullet shape for its geometry, carrying its slot.

@@ -10,6 +10,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <optional>
+#include <vector>
 
 namespace furrow {
 
@@ -30,5 +31,28 @@ std::optional<RayHit> CastRay(btCollisionWorld& world, const btVector3& from, co
 // where it touches the collider. A collider the ball starts in does not count.
 std::optional<RayHit> CastSphere(btCollisionWorld& world, const btVector3& from, const btVector3& to, btScalar radius,
                                  const btCollisionObject* ignore = nullptr);
+
+// The colliders with contact response, but for `ignore`, that the
+// broadphase holds anywhere within a box, in the order its rays meet them:
+// rays that lie within the box can then be cast against these alone.
+class RayCandidates {
+public:
+    void Gather(btCollisionWorld& world, const btVector3& min, const btVector3& max,
+                const btCollisionObject* ignore = nullptr);
+    void Clear() { gathered_ = false; }
+    // CastRay's answer for a ray within the box last gathered over; without
+    // one, or outside it, CastRay itself.
+    std::optional<RayHit> Cast(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                               const btCollisionObject* ignore = nullptr) const;
+
+private:
+    struct Candidate {
+        const btCollisionObject* object;
+        btVector3 bounds[2];  // the box the broadphase tests a ray against
+    };
+    std::vector<Candidate> candidates_;
+    btVector3 min_, max_;
+    bool gathered_ = false;
+};
 
 }  // namespace furrow

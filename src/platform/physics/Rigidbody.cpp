@@ -172,6 +172,8 @@ Quaternion Rigidbody::Rotation() const {
 
 bool Rigidbody::IsInWorld() const { return slot_ && slot_->inWorld; }
 
+bool Rigidbody::IsSleeping() const { return IsInWorld() && !slot_->rigid->isActive(); }
+
 btRigidBody* Rigidbody::BulletBody() const { return slot_ ? slot_->rigid.get() : nullptr; }
 
 void Rigidbody::OnEnabled() {

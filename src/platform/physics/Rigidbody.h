@@ -54,6 +54,8 @@ public:
     Quaternion Rotation() const;
 
     bool IsInWorld() const;
+    // At rest, left out of the steps until something wakes it.
+    bool IsSleeping() const;
     // For the vehicle package; null until the body first takes part.
     btRigidBody* BulletBody() const;
 

@@ -77,8 +77,29 @@ class ChassisRaycaster final : public btVehicleRaycaster {
 public:
     ChassisRaycaster(btCollisionWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
 
+    // The objects the wheels' rays may meet this step, found once for all of them.
+    void Gather(const btRaycastVehicle& vehicle) {
+        const btTransform& frame = vehicle.getChassisWorldTransform();
+        btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 max = -min;
+        for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+            const btWheelInfo& wheel = vehicle.getWheelInfo(i);
+            btVector3 top = frame * wheel.m_chassisConnectionPointCS;
+            btVector3 reach = frame.getBasis() * wheel.m_wheelDirectionCS *
+                              (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+            for (const btVector3& end : {top, top + reach}) {
+                min.setMin(end);
+                max.setMax(end);
+            }
+        }
+        // A little room, so that a ray Bullet works out by its own steps still lies inside.
+        btVector3 room(kGatherRoom, kGatherRoom, kGatherRoom);
+        candidates_.Gather(world_, min - room, max + room, &chassis_);
+    }
+    void Forget() { candidates_.Clear(); }
+
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        std::optional<RayHit> hit = CastRay(world_, from, to, &chassis_);
+        std::optional<RayHit> hit = candidates_.Cast(world_, from, to, &chassis_);
         if (!hit) return nullptr;
         result.m_hitPointInWorld = hit->point;
         result.m_hitNormalInWorld = hit->normal;
@@ -88,22 +109,31 @@ public:
     }
 
 private:
+    static constexpr btScalar kGatherRoom = 0.05f;
     btCollisionWorld& world_;
     const btCollisionObject& chassis_;
+    RayCandidates candidates_;
 };
 
 // Bullet's vehicle, telling its controller when the wheels have cast again.
 class CastingVehicle final : public btRaycastVehicle {
 public:
-    CastingVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, btVehicleRaycaster* raycaster, bool& wheelsCast)
-        : btRaycastVehicle(tuning, chassis, raycaster), wheelsCast_(wheelsCast) {}
+    CastingVehicle(const btVehicleTuning& tuning, btRigidBody* chassis, ChassisRaycaster* raycaster, bool& wheelsCast)
+        : btRaycastVehicle(tuning, chassis, raycaster), raycaster_(*raycaster), wheelsCast_(wheelsCast) {}
 
+    // Asleep, the chassis stands where the wheels last held it and Bullet
+    // neither moves it nor zeroes what they found: casting again would only
+    // push a body that no step integrates.
     void updateVehicle(btScalar step) override {
+        if (!getRigidBody()->isActive()) return;
+        raycaster_.Gather(*this);
         btRaycastVehicle::updateVehicle(step);
+        raycaster_.Forget();
         wheelsCast_ = true;
     }
 
 private:
+    ChassisRaycaster& raycaster_;
     bool& wheelsCast_;
 };
 
@@ -204,7 +234,7 @@ bool VehicleController::EnsureVehicle(Rigidbody& body) {
     }
     Physics& physics = GetEngine().Module<Physics>();
     btRigidBody& chassis = *body.BulletBody();
-    raycaster_ = std::make_unique<ChassisRaycaster>(physics.World(), chassis);
+    auto raycaster = std::make_unique<ChassisRaycaster>(physics.World(), chassis);
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = suspensionStiffness;
     tuning.m_suspensionCompression = suspensionCompression;
@@ -212,7 +242,8 @@ bool VehicleController::EnsureVehicle(Rigidbody& body) {
     tuning.m_maxSuspensionTravelCm = suspensionRestLength * 100;
     tuning.m_frictionSlip = wheelFriction;
     tuning.m_maxSuspensionForce = maxSuspensionForce;
-    vehicle_ = std::make_unique<CastingVehicle>(tuning, &chassis, raycaster_.get(), wheelsCast_);
+    vehicle_ = std::make_unique<CastingVehicle>(tuning, &chassis, raycaster.get(), wheelsCast_);
+    raycaster_ = std::move(raycaster);
     wheelsCast_ = true;
     vehicle_->setCoordinateSystem(0, 1, 2);
     for (const Wheel& wheel : wheels_) {
@@ -223,6 +254,7 @@ bool VehicleController::EnsureVehicle(Rigidbody& body) {
     PlaceWheelConnections(body);
     physics.World().addAction(vehicle_.get());
     physics.KeepAwake(body, true);
+    heldAwake_ = true;
     return true;
 }
 
@@ -241,6 +273,7 @@ void VehicleController::TearDown() {
         physics->World().removeAction(vehicle_.get());
         if (Rigidbody* body = Body()) physics->KeepAwake(*body, false);
     }
+    heldAwake_ = false;
     vehicle_.reset();
     raycaster_.reset();
     wheelsCast_ = true;
@@ -302,7 +335,8 @@ void VehicleController::Drive(Rigidbody& body, const Motion& motion) {
     // vehicle's own resistances, against the way it moves.
     float rolling = grounded ? rollingResistance * mass * gravity.Length() * std::clamp(std::abs(v) / 0.5f, 0.0f, 1.0f) : 0;
     float resistance = rolling + airDrag * v * v;
-    if (mass > 0 && v != 0) body.AddForce(forward * (-Sign(v) * resistance));
+    // They only slow it: pushed by them alone, a vehicle at rest may still sleep.
+    if (mass > 0 && v != 0) body.BulletBody()->applyCentralForce(ToBullet(forward * (-Sign(v) * resistance)));
 
     float drive = 0;  // along forward
     float brake = brake_ * brakeForce;
@@ -363,11 +397,22 @@ void VehicleController::OnPhysicsStep() {
     motion.heading = body->Rotation() * Vector3::Forward();
     motion.velocity = AlongGround(body->Velocity(), motion.ground);
     Drive(*body, motion);
+    HoldAwake(*body);
     const float dt = Time::kFixedDeltaTime;
     const float forwardSpeed = Vector3::Dot(motion.velocity, motion.heading);
     for (Wheel& wheel : wheels_) {
         wheel.spin += forwardSpeed * dt / (wheel.front ? frontWheelRadius : rearWheelRadius);
     }
+}
+
+// Held or steering, the vehicle stays awake. Let go with its wheels straight,
+// it may sleep once Bullet finds it at rest; input, a move, a push or a
+// contact wakes it.
+void VehicleController::HoldAwake(Rigidbody& body) {
+    bool held = throttle_ != 0 || steer_ != 0 || brake_ != 0 || steerAngle_ != 0;
+    if (held == heldAwake_) return;
+    heldAwake_ = held;
+    GetEngine().Module<Physics>().KeepAwake(body, held);
 }
 
 void VehicleController::OnFrame() {

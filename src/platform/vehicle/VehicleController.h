@@ -127,6 +127,7 @@ private:
     void ReadControls(bool kinematic);
     void Drive(Rigidbody& body, const Motion& motion);
     void FollowCenterOfMass(Rigidbody& body);
+    void HoldAwake(Rigidbody& body);
     void PlaceWheelConnections(const Rigidbody& body);
     // Whether the wheels stand as last posed; if not, records what they are posed from now.
     bool WheelsPosed(uint64_t step);
@@ -146,6 +147,7 @@ private:
     float steerAngle_ = 0;
     float revs_ = 0;
     bool reported_ = false;
+    bool heldAwake_ = false;  // the body is kept from sleeping
     mutable Rigidbody* body_ = nullptr;
     AudioSource* ownSound_ = nullptr;
     // GroundNormal() as the wheels last cast; set again once they cast anew.
