@@ -20,29 +20,16 @@ class Rigidbody;
 struct BodySlot;
 struct StaticGroup;
 
-// Pointers and counters first and the flags last, so that little padding
-// falls between members: a field has a slot per patch.
+// What a static collider's move reads and writes comes first, together in
+// the first cache lines (walkers move theirs every step); then pointers and
+// counters, and the flags last, so that little padding falls between
+// members: a field has a slot per patch.
 struct ColliderSlot {
     Collider* collider = nullptr;
-    // Given the first time it takes part and kept: callbacks run in id order.
-    uint64_t id = 0;
-    BodySlot* body = nullptr;       // the body it is part of; null while static
-    // Solid colliders: a child of the body's compound, or the static object's.
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> staticObject;
-    // Body colliders: the static triggers near them (made at the first
-    // search, so a field's thousands of patches carry none), and the world
-    // version `volume` was taken at (it is taken again only when that changed).
-    std::unique_ptr<StaticTriggerIndex::Neighbourhood> nearTriggers;
-    uint64_t volumeVersion = 0;
     StaticGroup* group = nullptr;   // static colliders: the group that watches their moves
-    size_t groupIndex = 0;
     // Static: the object's world version when placed. In a body: its version
     // relative to the body's object, which only moves with what lies between.
     uint64_t seenVersion = 0;
-    OverlapVolume volume;           // where it is, for trigger tests
-    ColliderGeometry builtGeometry; // what `shape` was made for
-    int childIndex = -1;            // in the body's compound
     int32_t gridEntry = -1;         // static triggers: their entry in the index
     // Static triggers carried about (walkers, vehicles on their routes): a
     // move only records the new centre and rotation in `volume`; the rest of
@@ -57,6 +44,21 @@ struct ColliderSlot {
     bool gridPadded = false;
     bool inWorld = false;
     bool isTrigger = false;         // as placed
+    OverlapVolume volume;           // where it is, for trigger tests
+    ColliderGeometry builtGeometry; // what `shape` was made for
+    int childIndex = -1;            // in the body's compound
+    // Given the first time it takes part and kept: callbacks run in id order.
+    uint64_t id = 0;
+    BodySlot* body = nullptr;       // the body it is part of; null while static
+    // Solid colliders: a child of the body's compound, or the static object's.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> staticObject;
+    // Body colliders: the static triggers near them (made at the first
+    // search, so a field's thousands of patches carry none), and the world
+    // version `volume` was taken at (it is taken again only when that changed).
+    std::unique_ptr<StaticTriggerIndex::Neighbourhood> nearTriggers;
+    uint64_t volumeVersion = 0;
+    size_t groupIndex = 0;
 };
 
 // The collider's volume as it stands now, worked out if a move left it stale.
