@@ -10,7 +10,8 @@
 //   (time and the loading process's peak memory) and the largest built in code.
 //
 // Each figure is the median over the frames of a round; a round is repeated
-// (--rounds N, default 3; --only TEXT keeps the rows whose name holds TEXT)
+// (--rounds N, default 3; --only TEXT keeps the rows whose name holds TEXT,
+// each load row with its peak-memory row)
 // and the table gives the median of the rounds and
 // their spread, so a noisy machine shows as a wide spread. --frames N runs
 // the level rows for N frames instead of 1,800 (30 s of game time), so a
@@ -270,7 +271,15 @@ int main(int argc, char** argv) {
         {"  peak memory of that load (its own process)", "MB", [&] { return lastLoad.peakMb; }},
         {"120,000-patch field built in code", "ms", [] { return FieldBuiltInCode(120000); }},
     };
-    std::erase_if(rows, [&](const Row& row) { return row.measure.find(only) == std::string::npos; });
+    // A peak-memory row goes with the load row above it, whose figure it reads.
+    std::vector<Row> kept;
+    bool keptLoad = false;
+    for (Row& row : rows) {
+        bool keep = row.measure.starts_with("  peak memory") ? keptLoad : row.measure.find(only) != std::string::npos;
+        if (!row.measure.starts_with("  peak memory")) keptLoad = keep;
+        if (keep) kept.push_back(std::move(row));
+    }
+    rows = std::move(kept);
     std::vector<std::vector<double>> figures(rows.size());
     for (int round = 0; round < rounds; ++round) {
         for (size_t r = 0; r < rows.size(); ++r) figures[r].push_back(rows[r].measureOnce());
