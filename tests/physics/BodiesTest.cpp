@@ -173,6 +173,42 @@ TEST(Bodies, FrictionOfTheMaterialSlowsASlidingBody) {
     }
 }
 
+// Drag slows what moves as any force would, but unlike a push it does not
+// wake a body at rest, so resistances applied every step let it sleep.
+TEST(Bodies, DragSlowsAMovingBodyAndLeavesASleepingOneAsleep) {
+    {
+        World w;
+        SceneObject& crate = w.Add(ObjectAt("Crate", {0, 0, 0}));
+        Rigidbody& body = AddBody(crate, false, false, 2);
+        AddBox(crate, {1, 1, 1});
+        body.SetVelocity({5, 0, 0});
+        w.Start();
+        for (int i = 0; i < 50; ++i) {
+            body.AddDrag({-4, 0, 0});
+            RunSteps(w.engine, 1);
+        }
+        EXPECT_NEAR(body.Velocity().x, 5 - 4.0f / 2 * 1, 1e-3f) << "a second of 4 N on 2 kg";
+    }
+    {
+        World w;
+        w.Add(Ground());
+        SceneObject& crate = w.Add(ObjectAt("Crate", {0, 0.5f, 0}));
+        Rigidbody& body = AddBody(crate, false);
+        AddBox(crate, {1, 1, 1});
+        w.Start();
+        RunSteps(w.engine, 200);
+        ASSERT_TRUE(body.IsSleeping());
+        for (int i = 0; i < 50; ++i) {
+            body.AddDrag({-1, 0, 0});
+            RunSteps(w.engine, 1);
+        }
+        EXPECT_TRUE(body.IsSleeping()) << "drag alone";
+        body.AddForce({-1, 0, 0});
+        RunSteps(w.engine, 1);
+        EXPECT_FALSE(body.IsSleeping()) << "a push";
+    }
+}
+
 struct StaticMoveCase {
     const char* name;
     std::function<void(SceneObject& patch, SceneObject& field, SceneObject& other)> move;

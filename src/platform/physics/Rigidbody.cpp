@@ -130,6 +130,11 @@ void Rigidbody::AddForce(Vector3 force) {
     slot_->rigid->activate(true);
 }
 
+void Rigidbody::AddDrag(Vector3 force) {
+    if (!IsInWorld() || isKinematic_) return;
+    slot_->rigid->applyCentralForce(ToBullet(force));
+}
+
 void Rigidbody::MovePosition(Vector3 position) {
     if (!IsInWorld()) {
         GetTransform().SetPosition(position);

@@ -45,6 +45,9 @@ public:
     void SetAngularVelocity(Vector3 velocity);
     // A push for the next step, in newtons through the centre of mass.
     void AddForce(Vector3 force);
+    // A force that only slows the body (drag, rolling resistance): unlike a
+    // push it leaves a sleeping body asleep.
+    void AddDrag(Vector3 force);
     // Moves the body there over the next step (a kinematic body carries and
     // pushes what it meets on the way).
     void MovePosition(Vector3 position);

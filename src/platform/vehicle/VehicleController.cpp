@@ -335,8 +335,7 @@ void VehicleController::Drive(Rigidbody& body, const Motion& motion) {
     // vehicle's own resistances, against the way it moves.
     float rolling = grounded ? rollingResistance * mass * gravity.Length() * std::clamp(std::abs(v) / 0.5f, 0.0f, 1.0f) : 0;
     float resistance = rolling + airDrag * v * v;
-    // They only slow it: pushed by them alone, a vehicle at rest may still sleep.
-    if (mass > 0 && v != 0) body.BulletBody()->applyCentralForce(ToBullet(forward * (-Sign(v) * resistance)));
+    if (mass > 0 && v != 0) body.AddDrag(forward * (-Sign(v) * resistance));
 
     float drive = 0;  // along forward
     float brake = brake_ * brakeForce;
