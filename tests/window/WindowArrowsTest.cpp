@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "OffscreenWindow.h"
 #include "ads/AdService.h"
 #include "app/WindowContext.h"
 #include "app/WindowGame.h"
@@ -24,10 +25,9 @@ constexpr int kHeight = 240;
 class WindowArrowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string whyNot;
-        window_ = WindowContext::Open("Furrow test", kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << "no offscreen OpenGL 3.3 window on this machine: " << whyNot;
+        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
+        if (!window_) GTEST_SKIP() << whyNot;
         engine_.Module<AdService>().AnswerConsent(true);
         auto scene = std::make_unique<Scene>();
         auto camera = std::make_unique<SceneObject>("Camera");

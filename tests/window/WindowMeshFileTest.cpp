@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "OffscreenWindow.h"
 #include "../platform/TempProject.h"
 #include "Picture.h"
 #include "ads/AdService.h"
@@ -40,12 +41,11 @@ face 3 1 4 6
 class WindowMeshFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         project_.Write("assets/meshes/Gable.mesh", kGable);
         project_.Write("assets/materials.json", R"({"colors": {}})");
         std::string whyNot;
-        window_ = WindowContext::Open("Furrow test", kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << "no offscreen OpenGL 3.3 window on this machine: " << whyNot;
+        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
+        if (!window_) GTEST_SKIP() << whyNot;
         engine_.Module<AdService>().AnswerConsent(true);
         auto scene = std::make_unique<Scene>();
         auto camera = std::make_unique<SceneObject>("Camera");

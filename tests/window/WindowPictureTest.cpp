@@ -12,6 +12,7 @@
 
 #include <stb_image_write.h>
 
+#include "OffscreenWindow.h"
 #include "../platform/TempProject.h"
 #include "Picture.h"
 #include "ads/AdService.h"
@@ -44,10 +45,9 @@ bool Near(Rgb p, Rgb want) {
 class WindowPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string whyNot;
-        window_ = WindowContext::Open("Furrow test", kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << "no offscreen OpenGL 3.3 window on this machine: " << whyNot;
+        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
+        if (!window_) GTEST_SKIP() << whyNot;
         engine_.Module<AdService>().AnswerConsent(true);
         folder_ = scratch_.Dir();
 

@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include "OffscreenWindow.h"
 #include "app/WindowContext.h"
 #include "app/WindowQuads.h"
 
@@ -27,10 +28,9 @@ struct Ink {
 // White text on black, drawn at two sizes into an offscreen window and
 // measured by the pixels it inks.
 TEST(WindowText, IsSetInTheFontAtEachSize) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string whyNot;
-    std::unique_ptr<WindowContext> window = WindowContext::Open("Furrow test", kWidth, kHeight, whyNot);
-    if (!window) GTEST_SKIP() << "no offscreen OpenGL 3.3 window on this machine: " << whyNot;
+    std::unique_ptr<WindowContext> window = OpenOffscreenWindow(kWidth, kHeight, whyNot);
+    if (!window) GTEST_SKIP() << whyNot;
     WindowQuads quads;
     const Vector2 smallCenter{100, 100}, largeCenter{280, 100};
     const float smallSize = 18, largeSize = 36;

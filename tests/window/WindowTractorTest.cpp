@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "OffscreenWindow.h"
 #include "Picture.h"
 #include "ads/AdService.h"
 #include "app/GameSetup.h"
@@ -29,10 +30,9 @@ constexpr int kHeight = 320;
 class WindowTractorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string whyNot;
-        window_ = WindowContext::Open("Furrow test", kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << "no offscreen OpenGL 3.3 window on this machine: " << whyNot;
+        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
+        if (!window_) GTEST_SKIP() << whyNot;
         engine_.SetClock(std::make_unique<VirtualClock>(50));
         PrepareGame(engine_);
         engine_.Module<AdService>().AnswerConsent(true);

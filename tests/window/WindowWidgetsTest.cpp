@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "OffscreenWindow.h"
 #include "Picture.h"
 #include "ads/AdService.h"
 #include "app/WindowContext.h"
@@ -29,10 +30,9 @@ constexpr ScreenRect kStick{{100, 20}, {220, 140}};
 class WindowWidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string whyNot;
-        window_ = WindowContext::Open("Furrow test", kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << "no offscreen OpenGL 3.3 window on this machine: " << whyNot;
+        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
+        if (!window_) GTEST_SKIP() << whyNot;
         engine_.Module<AdService>().AnswerConsent(true);
         auto scene = std::make_unique<Scene>();
         auto canvas = std::make_unique<SceneObject>("Canvas");
