@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "OffscreenWindow.h"
+#include "PlacedOnCanvas.h"
 #include "Picture.h"
 #include "ads/AdService.h"
 #include "app/WindowAds.h"
@@ -66,11 +67,7 @@ protected:
 
         auto canvas = std::make_unique<SceneObject>("Canvas");
         canvas->AddComponent<Canvas>();
-        SceneObject& buttonObject = canvas->CreateChild("Play");
-        UiRect& rect = buttonObject.AddComponent<UiRect>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-        rect.position = kButton.min;
-        rect.size = kButton.Size();
+        SceneObject& buttonObject = PlacedOnCanvas(*canvas, "Play", kButton);
         buttonObject.AddComponent<Image>().color = {0, 0, 1, 1};
         buttonObject.AddComponent<Button>().onClick.AddListener([this] { ++clicks_; });
         Text& label = buttonObject.CreateChild("Label").AddComponent<Text>();
@@ -88,11 +85,7 @@ protected:
     }
 
     static InputField& AddField(SceneObject& canvas, const std::string& name, const ScreenRect& at) {
-        SceneObject& object = canvas.CreateChild(name);
-        UiRect& rect = object.AddComponent<UiRect>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-        rect.position = at.min;
-        rect.size = at.Size();
+        SceneObject& object = PlacedOnCanvas(canvas, name, at);
         object.AddComponent<Image>().color = {1, 1, 1, 1};
         return object.AddComponent<InputField>();
     }

@@ -14,6 +14,7 @@
 
 #include "OffscreenWindow.h"
 #include "../platform/TempProject.h"
+#include "PlacedOnCanvas.h"
 #include "Picture.h"
 #include "ads/AdService.h"
 #include "app/WindowContext.h"
@@ -61,11 +62,7 @@ protected:
         auto scene = std::make_unique<Scene>();
         auto canvas = std::make_unique<SceneObject>("Canvas");
         canvas->AddComponent<Canvas>();
-        SceneObject& shown = canvas->CreateChild("Shown");
-        UiRect& rect = shown.AddComponent<UiRect>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-        rect.position = kShown.min;
-        rect.size = kShown.Size();
+        SceneObject& shown = PlacedOnCanvas(*canvas, "Shown", kShown);
         image_ = &shown.AddComponent<Image>();
         pedal_ = &shown.AddComponent<DrivingButton>();
         shown.AddComponent<Button>();

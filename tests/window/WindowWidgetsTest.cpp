@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "OffscreenWindow.h"
+#include "PlacedOnCanvas.h"
 #include "Picture.h"
 #include "ads/AdService.h"
 #include "app/WindowContext.h"
@@ -46,11 +47,7 @@ protected:
 
     // A control's object with the dark square image scenes give it.
     static SceneObject& Place(SceneObject& canvas, const std::string& name, const ScreenRect& at) {
-        SceneObject& object = canvas.CreateChild(name);
-        UiRect& rect = object.AddComponent<UiRect>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-        rect.position = at.min;
-        rect.size = at.Size();
+        SceneObject& object = PlacedOnCanvas(canvas, name, at);
         object.AddComponent<Image>().color = {0.2f, 0.2f, 0.2f, 1};
         return object;
     }
