@@ -56,7 +56,7 @@ BulletWorld::BulletWorld()
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())) {
+                                             configuration_.get())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Only moving objects need new boxes each step; static ones are updated when moved.
     world_->setForceUpdateAllAabbs(false);
