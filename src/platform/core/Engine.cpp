@@ -14,6 +14,10 @@ namespace furrow {
 
 namespace {
 
+// How far ahead a step's loop asks for the next components, measured on
+// scenes of a few hundred route followers.
+constexpr size_t kStepPrefetchAhead = 8;
+
 // The engine's own object, so scripts can read its settings as
 // `$Engine` fields like any component's.
 class EngineStatus final : public Component {};
@@ -228,6 +232,11 @@ void Engine::RunStep(StepKind kind, Call call) {
     ++list.iterating;
     for (size_t i = 0, n = list.items.size(); i < n; ++i) {
         Component* c = list.items[i];
+        // Components live apart on the heap: asking for one a few places
+        // ahead hides most of the wait for its first cache line.
+        if (i + kStepPrefetchAhead < n && list.items[i + kStepPrefetchAhead]) {
+            __builtin_prefetch(list.items[i + kStepPrefetchAhead]);
+        }
         if (!c) continue;
         call(*c);
         // The base class's empty step ran: this class has nothing to do here.
