@@ -247,6 +247,16 @@ INSTANTIATE_TEST_SUITE_P(
                        [](SceneObject& p, SceneObject&, SceneObject& o) {
                            p.SetParent(o);
                            o.GetTransform().SetPosition({10, 0, 0});
+                       }},
+        StaticMoveCase{"WithItsVolumeSetOffItsOrigin",
+                       [](SceneObject& p, SceneObject&, SceneObject&) {
+                           p.GetComponent<Collider>()->SetCenter({5, 0, 0});
+                           p.GetTransform().SetPosition({5, 0, 0});
+                       }},
+        StaticMoveCase{"TurnedWithItsVolumeOffItsOrigin",
+                       [](SceneObject& p, SceneObject&, SceneObject&) {
+                           p.GetComponent<Collider>()->SetCenter({0, 0, 5});
+                           p.GetTransform().SetPose({5, 0, 0}, Quaternion::Euler({0, 90, 0}));
                        }}),
     CaseName());
 

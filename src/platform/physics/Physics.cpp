@@ -70,6 +70,7 @@ void Physics::Add(Collider& collider) {
     if (!collider.slot_) {
         collider.slot_ = std::make_unique<ColliderSlot>();
         collider.slot_->collider = &collider;
+        collider.slot_->object = &collider.Object();
         collider.slot_->id = nextId_++;
     }
     ColliderSlot& slot = *collider.slot_;
@@ -110,6 +111,7 @@ void Physics::Place(ColliderSlot& slot) {
     slot.volumeVersion = collider.GetTransform().WorldVersion();
     slot.builtGeometry = slot.volume.geometry;
     slot.placedScale = collider.GetTransform().LossyScale();
+    slot.centerAtOrigin = collider.Center() == Vector3{};
     slot.staleness = ColliderSlot::Staleness::None;
     slot.gridPadded = false;
     slot.body = FindBody(collider.Object());
@@ -267,7 +269,7 @@ void Physics::SyncStatics() {
         if (stamp == group->stamp) continue;
         group->stamp = stamp;
         for (ColliderSlot* slot : group->members) {
-            uint64_t version = slot->collider->GetTransform().WorldVersion();
+            uint64_t version = slot->object->GetTransform().WorldVersion();
             if (version != slot->seenVersion) movedStatics_.emplace_back(slot, version);
         }
     }
@@ -275,24 +277,24 @@ void Physics::SyncStatics() {
 }
 
 void Physics::MoveStatic(ColliderSlot& slot, uint64_t version) {
-    Collider& collider = *slot.collider;
-    SceneObject& object = collider.Object();
+    // What a move reads is the slot's and the object's: a walker's step need
+    // not reach the collider, unless its volume sits off the origin.
+    SceneObject& object = *slot.object;
     SceneObject* key = object.Parent() ? object.Parent() : &object;
-    const Transform& t = collider.GetTransform();
+    const Transform& t = object.GetTransform();
     // The world pose read once: the centre is worked out as TransformPoint does.
     Vector3 position = t.Position();
     Quaternion rotation = t.Rotation();
     Vector3 scale = t.LossyScale();
-    if (key != slot.group->key || (!(scale == slot.placedScale) && !(collider.GeometryFor(scale) == slot.builtGeometry))) {
+    if (key != slot.group->key ||
+        (!(scale == slot.placedScale) && !(slot.collider->GeometryFor(scale) == slot.builtGeometry))) {
         Unplace(slot);
         Place(slot);
         return;
     }
     slot.placedScale = scale;
     slot.seenVersion = version;
-    // Most volumes sit on their object's origin: no turn to work out then.
-    Vector3 offset = collider.Center();
-    Vector3 center = offset == Vector3{} ? position : position + rotation * Vector3::Scale(scale, offset);
+    Vector3 center = slot.centerAtOrigin ? position : position + rotation * Vector3::Scale(scale, slot.collider->Center());
     OverlapVolume& volume = slot.volume;
     if (slot.gridEntry >= 0) {
         MoveStaticTrigger(slot, center, rotation);

@@ -16,6 +16,7 @@
 namespace furrow {
 
 class Collider;
+class SceneObject;
 class Rigidbody;
 struct BodySlot;
 struct StaticGroup;
@@ -26,6 +27,7 @@ struct StaticGroup;
 // members: a field has a slot per patch.
 struct ColliderSlot {
     Collider* collider = nullptr;
+    SceneObject* object = nullptr;  // the collider's, read by every move without the collider
     StaticGroup* group = nullptr;   // static colliders: the group that watches their moves
     // Static: the object's world version when placed. In a body: its version
     // relative to the body's object, which only moves with what lies between.
@@ -44,6 +46,7 @@ struct ColliderSlot {
     bool gridPadded = false;
     bool inWorld = false;
     bool isTrigger = false;         // as placed
+    bool centerAtOrigin = false;    // the volume sits on its object's origin, as placed
     OverlapVolume volume;           // where it is, for trigger tests
     ColliderGeometry builtGeometry; // what `shape` was made for
     int childIndex = -1;            // in the body's compound
