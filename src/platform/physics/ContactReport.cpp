@@ -85,22 +85,21 @@ void SendStay(SceneObject* target, Collider& other, ContactReport::StayReceivers
     CallEnabled(snapshot.data(), kept.count, call);
 }
 
-template <class Drops>
-void SendTrigger(SceneObject* target, Collider& other, Phase phase, ContactReport::StayReceivers& kept, Drops&& drops) {
+void SendTrigger(SceneObject* target, Collider& other, Phase phase, ContactReport::StayReceivers& kept,
+                 const PairSet<ContactReport::TriggerPair>& pairs) {
     switch (phase) {
         case Phase::Enter: ForEachReceiver(target, [&](Component& c) { c.OnTriggerEnter(other); }); break;
-        case Phase::Stay: SendStay(target, other, kept, drops()); break;
+        case Phase::Stay: SendStay(target, other, kept, pairs.Drops()); break;
         case Phase::Leave: ForEachReceiver(target, [&](Component& c) { c.OnTriggerLeave(other); }); break;
     }
 }
 
-template <class Drops>
 void DeliverTrigger(const ContactReport::TriggerPair& pair, Phase phase, ContactReport::StayReceivers& kept,
-                    Drops&& drops) {
+                    const PairSet<ContactReport::TriggerPair>& pairs) {
     auto side = [&](const ContactReport::TriggerSide& self, const ContactReport::TriggerSide& other) {
-        SendTrigger(self.object, *other.collider, phase, kept, drops);
+        SendTrigger(self.object, *other.collider, phase, kept, pairs);
         if (self.bodyObject && self.bodyObject != self.object) {
-            SendTrigger(self.bodyObject, *other.collider, phase, kept, drops);
+            SendTrigger(self.bodyObject, *other.collider, phase, kept, pairs);
         }
     };
     side(pair.a, pair.b);
@@ -189,9 +188,8 @@ void ContactReport::FoundContact(uint64_t idA, uint64_t idB, const ContactPair& 
 }
 
 void ContactReport::Dispatch() {
-    auto drops = [this] { return triggers_.Drops(); };
     RunPhases(triggers_, triggerLeaves_, triggerLeaving_,
-              [&](const TriggerPair& pair, Phase phase) { DeliverTrigger(pair, phase, stayReceivers_, drops); });
+              [this](const TriggerPair& pair, Phase phase) { DeliverTrigger(pair, phase, stayReceivers_, triggers_); });
     RunPhases(contacts_, contactLeaves_, contactLeaving_, DeliverContact);
 }
 
