@@ -150,7 +150,7 @@ void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& p
     // Every pair current as the stays begin, in key order. Callbacks can
     // only drop pairs (no pair joins before the next step): after one did,
     // the walk goes on from the first pair past the last one met.
-    std::vector<Entry>& current = set.Current();
+    const std::vector<Entry>& current = set.Current();
     uint64_t drops = set.Drops();
     for (size_t i = 0; i < current.size();) {
         PairKey key = current[i].key;
