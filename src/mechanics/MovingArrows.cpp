@@ -1,9 +1,9 @@
 #include "mechanics/MovingArrows.h"
 
 #include "platform/core/Engine.h"
-#include "platform/presentation/Material.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
+#include "platform/presentation/Material.h"
 #include "platform/presentation/Renderers.h"
 
 namespace furrow {

@@ -41,6 +41,7 @@ private:
     bool InPlace() const { return capacity_ == 1; }
     value_type* Data() { return InPlace() ? &first_ : more_; }
     const value_type* Data() const { return InPlace() ? &first_ : more_; }
+    void FreeStorage();
 
     union {
         value_type first_;  // while the capacity is one

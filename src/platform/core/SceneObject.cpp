@@ -1,6 +1,5 @@
 #include "platform/core/SceneObject.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/core/Component.h"

@@ -16,29 +16,41 @@ namespace {
 
 enum class Phase { Enter, Stay, Leave };
 
-// The behaviours on the object that take part now, over a snapshot of those
-// `wanted` picks (at most `most` of them are there): a callback may add
-// components or switch them.
+// Puts the object's components that `wanted` picks into `out`, at most
+// `most` of them (`out` has room for as many), and says how many.
+template <class Wanted>
+size_t PickReceivers(const SceneObject& object, size_t most, Wanted&& wanted, Component** out) {
+    size_t count = 0;
+    for (const auto& c : object.Components()) {
+        if (wanted(*c)) out[count++] = c.get();
+        if (count == most) break;
+    }
+    return count;
+}
+
+// Over a snapshot of receivers: a callback may add components or switch them.
+template <class Call>
+void CallEnabled(Component* const* snapshot, size_t count, Call&& call) {
+    for (size_t i = 0; i < count; ++i) {
+        if (snapshot[i]->IsActiveAndEnabled()) call(*snapshot[i]);
+    }
+}
+
+// The behaviours on the object that take part now, of those `wanted` picks
+// (at most `most` of them are there).
 template <class Wanted, class Call>
 void ForEachReceiver(SceneObject* object, size_t most, Wanted&& wanted, Call&& call) {
     if (!object || most == 0 || !object->ActiveInScene()) return;
-    const auto& components = object->Components();
+    const size_t components = object->Components().size();
     constexpr size_t kInline = 16;
     std::array<Component*, kInline> inlineSnapshot;
     std::vector<Component*> heapSnapshot;
     Component** snapshot = inlineSnapshot.data();
-    if (components.size() > kInline) {
-        heapSnapshot.resize(components.size());
+    if (components > kInline) {
+        heapSnapshot.resize(components);
         snapshot = heapSnapshot.data();
     }
-    size_t count = 0;
-    for (const auto& c : components) {
-        if (wanted(*c)) snapshot[count++] = c.get();
-        if (count == most) break;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (snapshot[i]->IsActiveAndEnabled()) call(*snapshot[i]);
-    }
+    CallEnabled(snapshot, PickReceivers(*object, most, wanted, snapshot), call);
 }
 
 template <class Call>
@@ -61,41 +73,33 @@ void SendStay(SceneObject* target, Collider& other, ContactReport::StayReceivers
         ForEachReceiver(target, most, wanted, call);
         return;
     }
-    const auto& components = target->Components();
-    if (kept.object != target || kept.components != components.size() || kept.drops != drops) {
-        kept.count = 0;
-        for (const auto& c : components) {
-            if (wanted(*c)) kept.list[kept.count++] = c.get();
-            if (kept.count == most) break;
-        }
+    const size_t components = target->Components().size();
+    if (kept.object != target || kept.components != components || kept.drops != drops) {
+        kept.count = PickReceivers(*target, most, wanted, kept.list.data());
         kept.object = target;
-        kept.components = components.size();
+        kept.components = components;
         kept.drops = drops;
     }
     // A snapshot: a callback may add components or meet this cache again.
-    const std::array<Component*, 8> snapshot = kept.list;
-    const size_t count = kept.count;
-    for (size_t i = 0; i < count; ++i) {
-        if (snapshot[i]->IsActiveAndEnabled()) call(*snapshot[i]);
-    }
+    const auto snapshot = kept.list;
+    CallEnabled(snapshot.data(), kept.count, call);
 }
 
-template <class Drops>
-void SendTrigger(SceneObject* target, Collider& other, Phase phase, ContactReport::StayReceivers& kept, Drops&& drops) {
+void SendTrigger(SceneObject* target, Collider& other, Phase phase, ContactReport::StayReceivers& kept,
+                 const PairSet<ContactReport::TriggerPair>& pairs) {
     switch (phase) {
         case Phase::Enter: ForEachReceiver(target, [&](Component& c) { c.OnTriggerEnter(other); }); break;
-        case Phase::Stay: SendStay(target, other, kept, drops()); break;
+        case Phase::Stay: SendStay(target, other, kept, pairs.Drops()); break;
         case Phase::Leave: ForEachReceiver(target, [&](Component& c) { c.OnTriggerLeave(other); }); break;
     }
 }
 
-template <class Drops>
 void DeliverTrigger(const ContactReport::TriggerPair& pair, Phase phase, ContactReport::StayReceivers& kept,
-                    Drops&& drops) {
+                    const PairSet<ContactReport::TriggerPair>& pairs) {
     auto side = [&](const ContactReport::TriggerSide& self, const ContactReport::TriggerSide& other) {
-        SendTrigger(self.object, *other.collider, phase, kept, drops);
+        SendTrigger(self.object, *other.collider, phase, kept, pairs);
         if (self.bodyObject && self.bodyObject != self.object) {
-            SendTrigger(self.bodyObject, *other.collider, phase, kept, drops);
+            SendTrigger(self.bodyObject, *other.collider, phase, kept, pairs);
         }
     };
     side(pair.a, pair.b);
@@ -146,7 +150,7 @@ void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& p
     // Every pair current as the stays begin, in key order. Callbacks can
     // only drop pairs (no pair joins before the next step): after one did,
     // the walk goes on from the first pair past the last one met.
-    std::vector<Entry>& current = set.Current();
+    const std::vector<Entry>& current = set.Current();
     uint64_t drops = set.Drops();
     for (size_t i = 0; i < current.size();) {
         PairKey key = current[i].key;
@@ -184,9 +188,8 @@ void ContactReport::FoundContact(uint64_t idA, uint64_t idB, const ContactPair& 
 }
 
 void ContactReport::Dispatch() {
-    auto drops = [this] { return triggers_.Drops(); };
     RunPhases(triggers_, triggerLeaves_, triggerLeaving_,
-              [&](const TriggerPair& pair, Phase phase) { DeliverTrigger(pair, phase, stayReceivers_, drops); });
+              [this](const TriggerPair& pair, Phase phase) { DeliverTrigger(pair, phase, stayReceivers_, triggers_); });
     RunPhases(contacts_, contactLeaves_, contactLeaving_, DeliverContact);
 }
 

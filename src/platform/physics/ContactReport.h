@@ -89,7 +89,6 @@ public:
     }
 
     const std::vector<Entry>& Current() const { return current_; }
-    std::vector<Entry>& Current() { return current_; }
     // Counts the times pairs may have been dropped from Current().
     uint64_t Drops() const { return drops_; }
     void Clear() {

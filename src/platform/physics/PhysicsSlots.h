@@ -22,9 +22,9 @@ struct BodySlot;
 struct StaticGroup;
 
 // What a static collider's move reads and writes comes first, together in
-// the first cache lines (walkers move theirs every step); then pointers and
-// counters, and the flags last, so that little padding falls between
-// members: a field has a slot per patch.
+// the first cache lines (walkers move theirs every step); the rest follows.
+// Both parts are ordered so that little padding falls between members: a
+// field has a slot per patch.
 struct ColliderSlot {
     Collider* collider = nullptr;
     SceneObject* object = nullptr;  // the collider's, read by every move without the collider

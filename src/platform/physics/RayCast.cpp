@@ -8,8 +8,6 @@ namespace furrow {
 
 namespace {
 
-// Hands `visit` every object whose box the segment crosses, as the
-// broadphase meets it (nothing is gathered, so a cast allocates nothing).
 // A segment as the broadphase's ray test sees it.
 struct BroadphaseRay {
     btVector3 inverse;  // of the unit direction, huge where it is zero

@@ -23,6 +23,11 @@ bool SegmentMeetsBox(const btVector3& p, const btVector3& d, const btVector3& ha
     return true;
 }
 
+// Takes `hit` as the best when it is nearer; the one kept so far wins a tie.
+void KeepNearer(std::optional<LocalHit>& best, const std::optional<LocalHit>& hit) {
+    if (hit && (!best || hit->t < best->t)) best = hit;
+}
+
 }  // namespace
 
 // Slabs: the ray enters the box where it has entered all three.
@@ -72,11 +77,8 @@ std::optional<LocalHit> RayCapsule(const btVector3& p, const btVector3& d, btSca
     if ((p - nearest).length2() < radius * radius) return std::nullopt;
 
     std::optional<LocalHit> best;
-    auto keep = [&best](std::optional<LocalHit> hit) {
-        if (hit && (!best || hit->t < best->t)) best = hit;
-    };
-    keep(RaySphere(p, d, top, radius));
-    keep(RaySphere(p, d, -top, radius));
+    KeepNearer(best, RaySphere(p, d, top, radius));
+    KeepNearer(best, RaySphere(p, d, -top, radius));
     btVector3 pAcross = p, dAcross = d;
     pAcross[axis] = 0;
     dAcross[axis] = 0;
@@ -85,7 +87,7 @@ std::optional<LocalHit> RayCapsule(const btVector3& p, const btVector3& d, btSca
     if (a > 0 && discriminant >= 0) {
         btScalar t = (-b - std::sqrt(discriminant)) / a;
         if (t >= 0 && t <= 1 && std::abs(p[axis] + d[axis] * t) <= halfHeight) {
-            keep(LocalHit{t, (pAcross + dAcross * t) / radius});
+            KeepNearer(best, LocalHit{t, (pAcross + dAcross * t) / radius});
         }
     }
     return best;
@@ -101,20 +103,17 @@ std::optional<LocalHit> SweepBoxByParts(const btVector3& p, const btVector3& d, 
     for (int i = 0; i < 3; ++i) outside[i] = std::max(std::abs(p[i]) - half[i], btScalar(0));
     if (outside.length2() < radius * radius) return std::nullopt;  // starts inside
     std::optional<LocalHit> best;
-    auto keep = [&best](std::optional<LocalHit> hit) {
-        if (hit && (!best || hit->t < best->t)) best = hit;
-    };
     for (int axis = 0; axis < 3; ++axis) {
         btVector3 grown = half;
         grown[axis] += radius;
-        keep(RayBox(p, d, grown));
+        KeepNearer(best, RayBox(p, d, grown));
         const int b = (axis + 1) % 3, c = (axis + 2) % 3;
         for (btScalar sb : {btScalar(-1), btScalar(1)}) {
             for (btScalar sc : {btScalar(-1), btScalar(1)}) {
                 btVector3 edge(0, 0, 0);
                 edge[b] = sb * half[b];
                 edge[c] = sc * half[c];
-                keep(RayCapsule(p - edge, d, radius, half[axis], axis));
+                KeepNearer(best, RayCapsule(p - edge, d, radius, half[axis], axis));
             }
         }
     }
