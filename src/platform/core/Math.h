@@ -2,7 +2,23 @@
 
 #include <cmath>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace furrow {
+
+// Followers and moved colliders compare poses several times a frame each.
+// Where the processor has four-wide compares, one of them does a whole
+// vector; the answer is the same as comparing the parts in turn (a NaN
+// equals nothing, 0 equals -0).
+inline bool AllEqual(float ax, float ay, float az, float aw, float bx, float by, float bz, float bw) {
+#if defined(__SSE__)
+    return _mm_movemask_ps(_mm_cmpeq_ps(_mm_setr_ps(ax, ay, az, aw), _mm_setr_ps(bx, by, bz, bw))) == 0xF;
+#else
+    return ax == bx && ay == by && az == bz && aw == bw;
+#endif
+}
 
 struct Vector2 {
     float x = 0, y = 0;
@@ -25,7 +41,7 @@ struct Vector3 {
     friend Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
     Vector3& operator+=(Vector3 b) { return *this = *this + b; }
     Vector3& operator-=(Vector3 b) { return *this = *this - b; }
-    friend bool operator==(Vector3, Vector3) = default;
+    friend bool operator==(Vector3 a, Vector3 b) { return AllEqual(a.x, a.y, a.z, 0, b.x, b.y, b.z, 0); }
 
     static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static Vector3 Cross(Vector3 a, Vector3 b) {
@@ -52,7 +68,7 @@ struct Vector3 {
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
 
-    friend bool operator==(Quaternion, Quaternion) = default;
+    friend bool operator==(Quaternion a, Quaternion b) { return AllEqual(a.x, a.y, a.z, a.w, b.x, b.y, b.z, b.w); }
 
     friend Quaternion operator*(Quaternion a, Quaternion b) {
         return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
