@@ -209,6 +209,41 @@ TEST(Bodies, DragSlowsAMovingBodyAndLeavesASleepingOneAsleep) {
     }
 }
 
+// A body asleep on the ground wakes when the solid world around it changes:
+// the ground taken away, or a wall moved into it.
+TEST(Bodies, ASleepingBodyWakesWhenTheSolidsItRestsOnOrMeetsChange) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& ground, SceneObject& wall)> change;
+        std::function<void(SceneObject& crate)> expect;
+    };
+    const Case cases[] = {
+        {"the ground switched off", [](SceneObject& ground, SceneObject&) { ground.SetActive(false); },
+         [](SceneObject& crate) { EXPECT_LT(crate.GetTransform().Position().y, 0) << "fell"; }},
+        {"the ground's collider switched off",
+         [](SceneObject& ground, SceneObject&) { ground.GetComponent<Collider>()->SetEnabled(false); },
+         [](SceneObject& crate) { EXPECT_LT(crate.GetTransform().Position().y, 0) << "fell"; }},
+        {"a wall moved into it", [](SceneObject&, SceneObject& wall) { wall.GetTransform().SetPosition({0.9f, 0.5f, 0}); },
+         [](SceneObject& crate) { EXPECT_LT(crate.GetTransform().Position().x, -0.05f) << "pushed aside"; }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        SceneObject& ground = w.Add(Ground());
+        SceneObject& wall = w.Add(ObjectAt("Wall", {5, 0.5f, 0}));
+        AddBox(wall, {1, 1, 1});
+        SceneObject& crate = w.Add(ObjectAt("Crate", {0, 0.5f, 0}));
+        Rigidbody& body = AddBody(crate, false);
+        AddBox(crate, {1, 1, 1});
+        w.Start();
+        RunSteps(w.engine, 200);
+        ASSERT_TRUE(body.IsSleeping()) << c.what;
+        c.change(ground, wall);
+        RunSteps(w.engine, 25);
+        EXPECT_FALSE(body.IsSleeping()) << c.what;
+        c.expect(crate);
+    }
+}
+
 struct StaticMoveCase {
     const char* name;
     std::function<void(SceneObject& patch, SceneObject& field, SceneObject& other)> move;

@@ -174,6 +174,7 @@ void Physics::UnplaceStatic(ColliderSlot& slot) {
         slot.gridEntry = -1;
     }
     if (slot.staticObject) {
+        WakeBodiesAround(*slot.staticObject);
         bullet_->World().removeCollisionObject(slot.staticObject.get());
         slot.staticObject.reset();
     }
@@ -308,8 +309,26 @@ void Physics::MoveStatic(ColliderSlot& slot, uint64_t version) {
     } else {
         volume = PlaceVolume(slot.builtGeometry, center, rotation);
     }
+    // What rested on it or stands where it goes must feel the move, asleep or not.
+    WakeBodiesAround(*slot.staticObject);
     slot.staticObject->setWorldTransform(ToBullet(center, rotation));
     bullet_->World().updateSingleAabb(slot.staticObject.get());
+    WakeBodiesAround(*slot.staticObject);
+}
+
+void Physics::WakeBodiesAround(const btCollisionObject& solid) {
+    // Bullet leaves a sleeping body asleep when the solid under it goes or
+    // moves: wake every body whose box meets the solid's.
+    struct Wake : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!other->isStaticOrKinematicObject()) other->activate(true);
+            return true;
+        }
+    } wake;
+    btVector3 min, max;
+    solid.getCollisionShape()->getAabb(solid.getWorldTransform(), min, max);
+    bullet_->Broadphase().aabbTest(min, max, wake);
 }
 
 void Physics::MoveStaticTrigger(ColliderSlot& slot, Vector3 center, Quaternion rotation) {

@@ -11,6 +11,7 @@
 #include "platform/core/Math.h"
 #include "platform/physics/StaticTriggerIndex.h"
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 
 namespace furrow {
@@ -115,6 +116,7 @@ private:
     // Moves a static collider to where its object is now, at world version `version`.
     void MoveStatic(ColliderSlot& slot, uint64_t version);
     void MoveStaticTrigger(ColliderSlot& slot, Vector3 center, Quaternion rotation);
+    void WakeBodiesAround(const btCollisionObject& solid);
     void ApplyMoveTargets();
     void WriteBack();
     void FindTriggerPairs();
