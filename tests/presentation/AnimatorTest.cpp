@@ -95,6 +95,25 @@ TEST(Animator, SwitchedOffItFreezesAndGoesOnWhereItWas) {
     EXPECT_NEAR(animator.StateTime(), 0.2, 1e-6);
 }
 
+// The state's clock runs on game time: it stands at game speed 0 and runs
+// twice as fast at speed 2.
+TEST(Animator, ItsClockRunsOnGameTime) {
+    struct Leg {
+        float speed;
+        int frames;
+        double played;  // the state's time after the leg
+    };
+    Stage stage;
+    Animator& animator = WalkingAnimator(stage);
+    animator.defaultState = "Walk";
+    stage.Start();
+    for (const Leg& leg : {Leg{1, 6, 0.1}, Leg{0, 30, 0.1}, Leg{2, 6, 0.3}, Leg{1, 3, 0.35}}) {
+        stage.engine.SetTimeScale(leg.speed);
+        stage.Frames(leg.frames);
+        EXPECT_NEAR(animator.StateTime(), leg.played, 1e-6) << "after " << leg.frames << " frames at speed " << leg.speed;
+    }
+}
+
 TEST(Animator, UnknownNamesAreReportedOnceAndChangeNothing) {
     Stage stage;
     Animator& animator = WalkingAnimator(stage);

@@ -62,16 +62,26 @@ void Animator::Play(const std::string& state) {
     }
     if (state == current_) return;
     current_ = state;
-    stateTime_ = 0;
+    playedBefore_ = 0;
+    if (running_) runningSince_ = GetEngine().GetTime().time;
+}
+
+double Animator::StateTime() const {
+    return running_ ? playedBefore_ + (GetEngine().GetTime().time - runningSince_) : playedBefore_;
 }
 
 void Animator::OnEnabled() {
     // Switching the animator off freezes it; on again it goes on where it was.
+    running_ = true;
+    runningSince_ = GetEngine().GetTime().time;
     if (!current_.empty() || states.empty()) return;
     current_ = defaultState.empty() ? states.front() : defaultState;
 }
 
-void Animator::OnFrame() { stateTime_ += GetEngine().GetTime().deltaTime; }
+void Animator::OnDisabled() {
+    playedBefore_ = StateTime();
+    running_ = false;
+}
 
 bool Animator::HasParameter(std::string_view name) const {
     return Contains(floatParameters, name) || Contains(boolParameters, name);

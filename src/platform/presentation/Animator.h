@@ -33,7 +33,7 @@ public:
     void Play(const std::string& state);
     const std::string& CurrentState() const { return current_; }
     // Seconds of game time that the current state has played while enabled.
-    double StateTime() const { return stateTime_; }
+    double StateTime() const;
     bool HasState(std::string_view state) const;
 
     bool HasParameter(std::string_view name) const;
@@ -46,7 +46,7 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnFrame() override;
+    void OnDisabled() override;
 
 private:
     struct FloatParameter {
@@ -58,7 +58,11 @@ private:
     void ReportUnknown(std::string_view what, std::string_view name, const std::vector<std::string>& known) const;
 
     std::string current_;
-    double stateTime_ = 0;
+    // The clock costs nothing a frame: what the state had played when the
+    // animator last started running, and the game time it started at.
+    double playedBefore_ = 0;
+    double runningSince_ = 0;
+    bool running_ = false;
     mutable std::map<std::string, FloatParameter, std::less<>> floats_;
     mutable std::map<std::string, bool, std::less<>> bools_;
     mutable std::set<std::string, std::less<>> reported_;
