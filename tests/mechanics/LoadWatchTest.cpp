@@ -50,6 +50,7 @@ struct LoadCase {
     std::function<void(BedAndCrate&)> meanwhile;  // after watching started
     int lost;                                     // losses told
 };
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
 class LoadWatchCases : public ::testing::TestWithParam<LoadCase> {};
 

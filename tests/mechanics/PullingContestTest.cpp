@@ -14,6 +14,7 @@ struct ThrottleCase {
     float seconds;
     float throttle;
 };
+void PrintTo(const ThrottleCase& c, std::ostream* out) { *out << c.seconds << " s"; }
 
 class OpponentThrottle : public ::testing::TestWithParam<ThrottleCase> {};
 
@@ -97,6 +98,7 @@ struct LineCase {
     float playerZ, opponentZ;
     int won, lost;
 };
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class ContestLine : public ::testing::TestWithParam<LineCase> {};
 

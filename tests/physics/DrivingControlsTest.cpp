@@ -50,6 +50,7 @@ struct StickCase {
     Vector2 pointer;
     Vector2 expected;
 };
+void PrintTo(const StickCase& c, std::ostream* out) { *out << c.name; }
 
 class JoystickPointer : public ::testing::TestWithParam<StickCase> {};
 
@@ -121,6 +122,7 @@ struct ModeCase {
     std::function<void(ControlsWorld&, DrivingCanvas&)> act;
     float throttle, steer;
 };
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 
 class CanvasModes : public ::testing::TestWithParam<ModeCase> {};
 

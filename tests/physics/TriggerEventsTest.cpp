@@ -46,6 +46,7 @@ struct LeaveCase {
     std::function<void(GateAndCart&)> act;
     Log leaveStep;
 };
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
 
 class TriggerLeave : public ::testing::TestWithParam<LeaveCase> {};
 

@@ -234,6 +234,7 @@ struct VehicleFault {
     std::function<void(SceneObject&)> spoil;
     const char* message;
 };
+void PrintTo(const VehicleFault& c, std::ostream* out) { *out << c.name; }
 
 class VehicleFaults : public ::testing::TestWithParam<VehicleFault> {};
 
