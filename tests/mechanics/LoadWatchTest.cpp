@@ -114,6 +114,16 @@ TEST(LoadWatch, ALoadLetGoOverNothingThatMovesIsLost) {
     EXPECT_EQ(w.lost, 1);
 }
 
+// The search for a trolley lasts half a second of physics steps, to the step.
+TEST(LoadWatch, ALoadOverNothingIsLostOnTheStepAfterHalfASecond) {
+    BedAndCrate w(false);
+    w.watch->StartWatching();
+    RunSteps(w.engine, 25);
+    EXPECT_EQ(w.lost, 0);
+    RunSteps(w.engine, 1);
+    EXPECT_EQ(w.lost, 1);
+}
+
 TEST(LoadWatch, UnwatchedItIsHeldByNothingAndLosesNothing) {
     BedAndCrate w;
     PushOff(w);

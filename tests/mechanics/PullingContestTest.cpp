@@ -114,6 +114,7 @@ TEST_P(ContestLine, TheFirstTractorAcrossDecides) {
 INSTANTIATE_TEST_SUITE_P(Mechanics, ContestLine,
                          ::testing::Values(LineCase{"NobodyAcross", 1, -1, 0, 0},
                                            LineCase{"OnTheLineWithinTheMargin", 4, 0.4f, 0, 0},
+                                           LineCase{"PlayerOnTheLineWithinTheMargin", 0.4f, -4, 0, 0},
                                            LineCase{"OpponentDraggedAcross", 6, 0.6f, 1, 0},
                                            LineCase{"PlayerDraggedAcross", -0.6f, -8, 0, 1},
                                            // Lost first: the opponent crossing later wins nothing.

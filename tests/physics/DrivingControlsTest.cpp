@@ -228,5 +228,26 @@ TEST(Dashboard, ShowsTheSpeedAndChangesTheCameraBeforeItsHook) {
     EXPECT_EQ(viewInHook, VehicleCamera::kCab);
 }
 
+// Without a vehicle of its own the speedometer reads the first tractor that
+// can be driven now: a tractor whose controller is switched off hands over to
+// the next, even while it still rolls.
+TEST(Dashboard, ReadsTheFirstTractorThatCanBeDrivenNow) {
+    std::vector<std::unique_ptr<SceneObject>> others;
+    others.push_back(MakeTractor("Parked", {10, 0, 0}));
+    others.back()->GetComponent<Rigidbody>()->SetKinematic(true);  // holds still whatever the throttle
+    others.push_back(std::make_unique<SceneObject>("Dashboard"));
+    Dashboard& dashboard = others.back()->AddComponent<Dashboard>();
+    TractorWorld w({}, std::move(others));
+    w.Hold(1, 0, 0);
+    w.Seconds(5);
+    ASSERT_GT(w.Vehicle().Speed(), 5);
+    EXPECT_NEAR(dashboard.Speed(), w.Vehicle().Speed(), 1.0f);
+
+    w.Vehicle().SetEnabled(false);
+    w.engine.RunFrame();
+    ASSERT_GT(w.Vehicle().Speed(), 5) << "still rolling";
+    EXPECT_EQ(dashboard.Speed(), 0) << "the parked tractor's";
+}
+
 }  // namespace
 }  // namespace furrow::testing

@@ -94,6 +94,17 @@ TEST(TriggerEvents, SwitchedOffAndOnBetweenStepsLeavesAndEntersAgain) {
                              "Gate.Stay(Cart)", "Cart.Stay(Gate)"}));
 }
 
+// A behaviour switched off hears nothing of the pairs its object is in,
+// while the other side goes on hearing them.
+TEST(TriggerEvents, ABehaviourSwitchedOffHearsNoEnterStayOrLeave) {
+    GateAndCart s;
+    s.cart->GetComponent<PhysicsProbe>()->SetEnabled(false);
+    EXPECT_EQ(s.Step(), (Log{"Gate.Enter(Cart)", "Gate.Stay(Cart)"}));
+    EXPECT_EQ(s.Step(), (Log{"Gate.Stay(Cart)"}));
+    s.cart->GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(s.Step(), (Log{"Gate.Leave(Cart)"}));
+}
+
 // The implement's trigger is part of the tractor's body: the callbacks go to
 // the implement, to the tractor and to the patch.
 TEST(TriggerEvents, ReachTheCollidersObjectAndItsBodysObject) {
