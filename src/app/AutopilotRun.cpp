@@ -67,7 +67,7 @@ bool CountLevels(const PlayOptions& options, int levelSet, int& cargo, int& cult
     PrepareGame(engine);
     if (!engine.Scenes().ReadBuildList() || !engine.Scenes().LoadScene(scene)) return false;
     engine.RunFrame();
-    ActivityManager* game = ActivityManager::Instance;
+    ActivityManager* game = ActivityManager::Instance(engine);
     if (!game) {
         std::cerr << "furrow: the scene \"" << scene << "\" has no ActivityManager\n";
         return false;
