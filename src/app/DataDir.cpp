@@ -9,21 +9,26 @@ namespace furrow {
 
 namespace {
 
-// share/furrow under the install prefix the executable sits in, if it holds a build list.
-std::filesystem::path InstalledDataDir() {
+// The first place beside the executable that holds a build list: an install
+// prefix, a build tree. Nothing there leaves the install's, and the missing
+// build list is reported as usual.
+std::filesystem::path DataDirBesideExecutable() {
     std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), SDL_free);
     if (!base) return {};
-    std::filesystem::path dir = std::filesystem::path(base.get()).parent_path().parent_path() / "share" / "furrow";
-    std::error_code error;
-    return std::filesystem::is_regular_file(dir / "scenes" / "build.json", error) ? dir : std::filesystem::path();
+    const std::filesystem::path executableDir = std::filesystem::path(base.get()).parent_path();
+    const std::filesystem::path share = executableDir.parent_path() / "share";
+    for (const std::filesystem::path& dir : {share / "furrow", executableDir / "furrow-data"}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(dir / "scenes" / "build.json", error)) return dir;
+    }
+    return share / "furrow";
 }
 
 }  // namespace
 
 std::filesystem::path GameDataDir() {
     if (const char* dir = std::getenv("FURROW_DATA_DIR"); dir && *dir) return dir;
-    if (std::filesystem::path installed = InstalledDataDir(); !installed.empty()) return installed;
-    return FURROW_SOURCE_DIR;
+    return DataDirBesideExecutable();
 }
 
 }  // namespace furrow

@@ -6,7 +6,8 @@ namespace furrow {
 
 // Where the game's scenes/ and assets/ are: FURROW_DATA_DIR when it is set;
 // else share/furrow beside the executable's bin/, as an install lays them
-// out; else the source tree the game was built from.
+// out; else, in a build tree, the sources it was built from, through the
+// link furrow-data beside the executable.
 std::filesystem::path GameDataDir();
 
 }  // namespace furrow
