@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/AutopilotRun.h"
-#include "app/HeadlessRun.h"
+#include "app/PlayOptions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/GameSetup.h"
-#include "app/HeadlessRun.h"
+#include "app/PlayOptions.h"
 #include "gameplay/ActivityManager.h"
 #include "gameplay/Autopilot.h"
 #include "platform/core/Engine.h"

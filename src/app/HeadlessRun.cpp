@@ -16,23 +16,6 @@ constexpr double kDefaultSeconds = 10;
 
 }  // namespace
 
-void ClearSaveStore(const std::filesystem::path& saveDir) {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::filesystem::remove(saveDir / (std::string("store.db") + suffix), ignored);
-    }
-}
-
-EngineOptions StartPlay(const PlayOptions& options, bool headless) {
-    if (options.fresh) ClearSaveStore(options.saveDir);
-    EngineOptions engineOptions;
-    engineOptions.projectDir = options.projectDir;
-    engineOptions.saveDir = options.saveDir;
-    engineOptions.headless = headless;
-    if (options.seed) engineOptions.seed = *options.seed;
-    return engineOptions;
-}
-
 int RunHeadless(const PlayOptions& options) {
     if (options.autopilot) return RunAutopilot(options, *options.autopilot);
     std::ofstream trace;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "app/GameSetup.h"
+#include "app/HeadlessRun.h"
 #include "app/WindowContext.h"
 #include "app/WindowGame.h"
 #include "platform/core/Engine.h"

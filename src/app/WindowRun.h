@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HeadlessRun.h"
+#include "app/PlayOptions.h"
 
 namespace furrow {
 
