@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/WindowContext.h"
+#include "app/window/Context.h"
 
 namespace furrow::testing {
 
