@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RunFurrow.h"
-#include "app/AutopilotRun.h"
+#include "app/autopilot/AutopilotRun.h"
 
 namespace furrow {
 namespace {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "../platform/TempProject.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "../CaseName.h"

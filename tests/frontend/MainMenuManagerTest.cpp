@@ -119,7 +119,7 @@ TEST(MainMenuManager, OpensOnTheProfilePanelOnlyWhileAskedTo) {
         EXPECT_EQ(stage.menu->MenuEnv->ActiveSelf(), menu) << asked;
         EXPECT_EQ(stage.cameraAnimator->IsEnabled(), menu) << asked;
         EXPECT_EQ(Read(stage.engine.Store(), keys::ProfilePanel), 1) << asked;
-        EXPECT_EQ(MainMenuManager::instance, stage.menu);
+        EXPECT_EQ(MainMenuManager::instance(stage.engine), stage.menu);
     }
 }
 

@@ -344,7 +344,7 @@ TEST(CutsceneRelay, RunsItsListsWhenTheCutsceneStartsAndEnds) {
     CutsceneStage stage;
     stage.Start();
     stage.Frames(1);
-    EXPECT_EQ(TImelineEvents::Instance, stage.events);
+    EXPECT_EQ(TImelineEvents::Instance(stage.engine), stage.events);
     EXPECT_EQ(stage.Take(), Log{"Start"});
     stage.Seconds(2.9);
     EXPECT_EQ(stage.Take(), Log{});
@@ -369,10 +369,10 @@ TEST(CutsceneRelay, GoneItHearsNothingAndTheLastCreatedIsInstance) {
     second.Director = stage.player;
     stage.Bind(second.EndEvent, "SecondEnd");
     stage.Start();
-    EXPECT_EQ(TImelineEvents::Instance, &second);
+    EXPECT_EQ(TImelineEvents::Instance(stage.engine), &second);
     stage.engine.Destroy(second.Object());
     stage.Frames(1);
-    EXPECT_EQ(TImelineEvents::Instance, nullptr);
+    EXPECT_EQ(TImelineEvents::Instance(stage.engine), nullptr);
     stage.Take();
     stage.player->Stop();
     EXPECT_EQ(stage.Take(), Log{"End"});

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BriefingTyping, TypesWhatItHeldWhenItStartedAndOnlyOnce) {
     TypingStage stage("Farms");
     stage.Start();
-    EXPECT_EQ(TypeWriterEffect::instance, stage.typing);
+    EXPECT_EQ(TypeWriterEffect::instance(stage.engine), stage.typing);
     stage.typing->LevelStatement = "Plough the field";
     stage.Frames(60);
     EXPECT_EQ(stage.label->text, "Farms");

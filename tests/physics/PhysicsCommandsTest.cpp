@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "PhysicsProbe.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "platform/presentation/Animator.h"
 #include "platform/input/HeldControls.h"
 #include "../CaseName.h"

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "Stage.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "platform/ui/Canvas.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerHandler.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Picture.h"
-#include "app/WindowContext.h"
-#include "app/WindowGame.h"
+#include "app/window/Context.h"
+#include "app/window/Game.h"
 #include "platform/core/Engine.h"
 
 namespace furrow::testing {

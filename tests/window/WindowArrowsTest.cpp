@@ -6,8 +6,8 @@
 
 #include "OffscreenWindow.h"
 #include "ads/AdService.h"
-#include "app/WindowContext.h"
-#include "app/WindowGame.h"
+#include "app/window/Context.h"
+#include "app/window/Game.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/presentation/Camera.h"

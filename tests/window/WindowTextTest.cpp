@@ -7,8 +7,8 @@
 #include <epoxy/gl.h>
 
 #include "OffscreenWindow.h"
-#include "app/WindowContext.h"
-#include "app/WindowQuads.h"
+#include "app/window/Context.h"
+#include "app/window/ui/Quads.h"
 
 namespace furrow::testing {
 namespace {
