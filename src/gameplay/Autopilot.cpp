@@ -1,13 +1,12 @@
 #include "gameplay/Autopilot.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string_view>
 
 #include "gameplay/ActivityManager.h"
 #include "mechanics/EditorPath.h"
 #include "mechanics/Fields.h"
+#include "mechanics/PatchKinds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/HeldControls.h"
@@ -19,8 +18,6 @@ namespace furrow {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kPatchTags = {"Plogh",  "Plain",       "Seeding",    "SmallGrass", "BigGrass",
-                                                        "GrassWheat", "Wheat", "RemoveWheat", "GrassCutter"};
 constexpr float kRouteLookAhead = 5;
 constexpr float kFieldLookAhead = 4;
 constexpr float kWheelbase = 2.4f;
@@ -30,12 +27,9 @@ constexpr float kBoardingRange = 40;
 // A field is gone over again, from the patches left, at most this often.
 constexpr int kFieldPasses = 3;
 
-bool IsPatchTag(std::string_view tag) {
-    return std::find(kPatchTags.begin(), kPatchTags.end(), tag) != kPatchTags.end();
-}
-
+// Every patch field work would work.
 void CollectPatches(SceneObject& object, std::vector<SceneObject*>& out) {
-    if (IsPatchTag(object.Tag()) && object.GetComponent<Collider>()) out.push_back(&object);
+    if (FindPatchKind(object.Tag()) && object.GetComponent<Collider>()) out.push_back(&object);
     for (size_t i = 0; i < object.ChildCount(); ++i) CollectPatches(object.Child(i), out);
 }
 
@@ -221,7 +215,7 @@ bool Autopilot::PlanField(VehicleController& vehicle) {
     FieldArea area{1e9f, -1e9f, 1e9f, -1e9f};
     bool any = false;
     for (SceneObject* patch : patches_) {
-        if (!IsPatchTag(patch->Tag()) || !patch->ActiveInScene()) continue;
+        if (!FindPatchKind(patch->Tag()) || !patch->ActiveInScene()) continue;
         Vector3 at = patch->GetTransform().Position();
         Vector3 half = patch->GetTransform().LossyScale() * 0.5f;
         area.minX = std::min(area.minX, at.x - half.x);
