@@ -294,8 +294,8 @@ void ActivityManager::PlayRandomMusic() { briefings_.PlayRandomMusic(); }
 void ActivityManager::EnableTractorControl() { rig_.EnableTractorControl(); }
 void ActivityManager::OkBtnTrctrPnl() { rig_.OkBtnTrctrPnl(); }
 void ActivityManager::ChangeVehicleAtCamera() { rig_.ChangeVehicleAtCamera(); }
-void ActivityManager::EnableTractorTrolly(SceneObject* Pos) { rig_.EnableTrolley(&Equipments::Trolly, 14, Pos); }
-void ActivityManager::EnableVarloTrolly(SceneObject* Pos) { rig_.EnableTrolley(&Equipments::VarloTrolly, 16, Pos); }
+void ActivityManager::EnableTractorTrolly(SceneObject* Pos) { rig_.EnableTrolley(&Equipments::Trolly, Pos); }
+void ActivityManager::EnableVarloTrolly(SceneObject* Pos) { rig_.EnableTrolley(&Equipments::VarloTrolly, Pos); }
 void ActivityManager::EnableTractorPloghing(SceneObject* Pos) { rig_.EnableTractorPloghing(Pos); }
 void ActivityManager::AttachPanel() { rig_.AttachPanel(); }
 void ActivityManager::okbtnattchpnl() { rig_.okbtnattchpnl(); }
@@ -304,14 +304,8 @@ void ActivityManager::EnableWaterFillerScene(SceneObject* Pos) { rig_.EnableWate
 void ActivityManager::EnableSeeder() { rig_.SelectImplement(&Equipments::Seeder); }
 void ActivityManager::EnableSpraytank() { rig_.SelectImplement(&Equipments::SprayTank); }
 void ActivityManager::EnableGrassCutter() { rig_.SelectImplement(&Equipments::Cutter); }
-void ActivityManager::EnableWaterTanker() {
-    rig_.SelectImplement(&Equipments::WaterTanker);
-    rig_.SetFollowDistance(13);
-}
-void ActivityManager::EnableWatertank() {
-    rig_.SelectImplement(&Equipments::WaterTank);
-    rig_.SetFollowDistance(13);
-}
+void ActivityManager::EnableWaterTanker() { rig_.SelectImplement(&Equipments::WaterTanker); }
+void ActivityManager::EnableWatertank() { rig_.SelectImplement(&Equipments::WaterTank); }
 void ActivityManager::EnablePlanner() { rig_.SelectImplement(&Equipments::Planner); }
 void ActivityManager::Ploughing() { rig_.Ploughing(); }
 void ActivityManager::OnEmitting() {

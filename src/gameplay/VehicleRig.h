@@ -9,6 +9,7 @@ namespace furrow {
 class ActivityManager;
 class AdvertCues;
 class Equipments;
+struct Implement;
 class SceneObject;
 class VehicleCamera;
 
@@ -31,13 +32,13 @@ public:
     void ChangeVehicleAtCamera();
 
     // Trolleys, implements and the timed stops.
-    void EnableTrolley(Part trolley, float distance, SceneObject* marker);
+    void EnableTrolley(Part trolley, SceneObject* marker);
     void EnableTractorPloghing(SceneObject* marker);
     void AttachPanel();
     void okbtnattchpnl();
     void EnableSeedingScene(SceneObject* marker);
     void EnableWaterFillerScene(SceneObject* marker);
-    // The mission's implement: on, and every other mission implement off.
+    // The mission's implement goes on, and what its row takes off comes off.
     void SelectImplement(Part implement);
     void SetFollowDistance(float distance);
     void Ploughing();
@@ -54,6 +55,7 @@ public:
 
 private:
     VehicleCamera* FollowCamera();
+    void PutOn(const Implement& implement);
     void TakePose(SceneObject* marker);
     // The driving canvas's buttons go away while a closing camera move plays.
     void HideDrivingButtons();
