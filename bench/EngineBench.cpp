@@ -100,14 +100,20 @@ void FindService(benchmark::State& state) {
 }
 BENCHMARK(FindService);
 
+// Reports field progress, as field work does.
+struct ProgressReporter {
+    Signal<ProgressReporter, int32_t, float> progress;
+    void Report() const { progress.Emit(1, 2.0f); }
+};
+
 void EmitSignal(benchmark::State& state) {
-    Signal<int32_t, float> progress;
+    ProgressReporter reporter;
     int64_t heard = 0;
     std::vector<Connection> listeners;
     for (int i = 0; i < state.range(0); ++i) {
-        listeners.push_back(progress.Connect([&heard](int32_t count, float) { heard += count; }));
+        listeners.push_back(reporter.progress.Connect([&heard](int32_t count, float) { heard += count; }));
     }
-    for (auto _ : state) progress.Emit(1, 2.0f);
+    for (auto _ : state) reporter.Report();
     benchmark::DoNotOptimize(heard);
 }
 BENCHMARK(EmitSignal)->Arg(1)->Arg(8);
