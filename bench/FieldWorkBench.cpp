@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "FieldProject.h"
-#include "app/GameSetup.h"
+#include "app/setup/GameSetup.h"
 #include "gameplay/ActivityManager.h"
 #include "gameplay/Equipments.h"
 #include "mechanics/Fields.h"
@@ -63,14 +63,14 @@ void BM_PloughingFrame(benchmark::State& state) {
     for (int i = 0; i < 75; ++i) engine.RunFrame();  // the tractor is placed a second in
 
     // On board with the plough, as the mission's panels and pick-up point do it.
-    ActivityManager& manager = *ActivityManager::Instance;
+    ActivityManager& manager = *ActivityManager::Instance(engine);
     SceneObject* pickUp = manager.LevelsCultivation.at(1)->FindChild("PloughPoint");
     manager.OkBtnTrctrPnl();
     manager.EnableTractorPloghing(pickUp ? pickUp->FindChild("Pos") : nullptr);
     manager.Ploughing();
     manager.okbtnattchpnl();
     SceneObject& tractor = *manager.Player;
-    Fields* fields = Fields::Instance;
+    Fields* fields = Fields::Instance(engine);
     engine.Module<HeldControls>().script = {1, 0, 0};
 
     const Vector3 level = manager.LevelsCultivation.at(1)->GetTransform().Position();

@@ -38,7 +38,7 @@
 
 #include "FieldProject.h"
 #include "Serpentine.h"
-#include "app/GameSetup.h"
+#include "app/setup/GameSetup.h"
 #include "gameplay/ActivityManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -142,7 +142,7 @@ double LevelFrame(const std::filesystem::path& project, bool driving) {
     LevelRun run = StartLevel(project);
     Engine& engine = *run.engine;
     for (int i = 0; i < 75; ++i) engine.RunFrame();  // the tractor is placed a second in
-    ActivityManager& manager = *ActivityManager::Instance;
+    ActivityManager& manager = *ActivityManager::Instance(engine);
     SceneObject* tractor = nullptr;
     Vector3 level = manager.LevelsCultivation.at(1)->GetTransform().Position();
     int strip = 0;

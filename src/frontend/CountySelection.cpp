@@ -39,12 +39,12 @@ constexpr const char* kDefaultAge = "16";
 
 }  // namespace
 
-CountySelection* CountySelection::Instance = nullptr;
+CountySelection* CountySelection::Instance(Engine& engine) { return engine.Current<CountySelection>(); }
 
-void CountySelection::OnCreated() { Instance = this; }
+void CountySelection::OnCreated() { GetEngine().SetCurrent(this); }
 
 void CountySelection::OnDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    GetEngine().ForgetCurrent(*this);
 }
 
 void CountySelection::ItemBtn(int32_t Selectedindex) {
@@ -64,12 +64,12 @@ void CountySelection::ItemBtn(int32_t Selectedindex) {
 
 void CountySelection::AvatarBtn() {
     Write(GetEngine().Store(), keys::AvatarIndex, SelectedItem);
-    if (MainMenuManager::instance) MainMenuManager::instance->ProfileAvatar();
+    if (MainMenuManager::instance(GetEngine())) MainMenuManager::instance(GetEngine())->ProfileAvatar();
 }
 
 void CountySelection::CountryBtn() {
     Write(GetEngine().Store(), keys::CountryIndex, SelectedItem);
-    if (MainMenuManager::instance) MainMenuManager::instance->ProfileCountry();
+    if (MainMenuManager::instance(GetEngine())) MainMenuManager::instance(GetEngine())->ProfileCountry();
 }
 
 void CountySelection::UserNames() {
@@ -81,7 +81,7 @@ void CountySelection::UserNames() {
     if (UserName && !UserName->Text().empty()) {
         Write(store, keys::FaceName, UserName->Text());
         UserName->SetText(Read(store, keys::FaceName));
-        if (MainMenuManager::instance) MainMenuManager::instance->ProfileUserName();
+        if (MainMenuManager::instance(GetEngine())) MainMenuManager::instance(GetEngine())->ProfileUserName();
     }
     CheckAge();
 }
@@ -91,7 +91,7 @@ void CountySelection::CheckAge() {
     SaveStore& store = GetEngine().Store();
     std::string typed = AgeText ? AgeText->Text() : std::string();
     Write(store, keys::Age, typed.empty() ? std::string(kDefaultAge) : typed);
-    MainMenuManager* menu = MainMenuManager::instance;
+    MainMenuManager* menu = MainMenuManager::instance(GetEngine());
     if (menu && menu->AgePlayer) menu->AgePlayer->SetText(Read(store, keys::Age));
 }
 

@@ -7,6 +7,8 @@
 
 namespace furrow {
 
+class Engine;
+
 class InputField;
 
 // One grid of choices on the profile panel (avatars or flags), and the
@@ -22,7 +24,7 @@ public:
     int32_t SelectedItem = 0;
 
     // The most recently created grid.
-    static CountySelection* Instance;
+    static CountySelection* Instance(Engine& engine);
 
     void ItemBtn(int32_t Selectedindex);
     void AvatarBtn();

@@ -104,11 +104,11 @@ AudioSource* MusicSource(Engine& engine) {
 
 }  // namespace
 
-MainMenuManager* MainMenuManager::instance = nullptr;
+MainMenuManager* MainMenuManager::instance(Engine& engine) { return engine.Current<MainMenuManager>(); }
 
 void MainMenuManager::OnCreated() {
-    instance = this;
-    PublishMenu();
+    GetEngine().SetCurrent(this);
+    PublishMenu(GetEngine());
     SaveStore& store = GetEngine().Store();
     if (Read(store, keys::ProfilePanel) != 0) {
         SetActive(MenuEnv, true);
@@ -136,8 +136,8 @@ void MainMenuManager::OnFirstRun() {
 }
 
 void MainMenuManager::OnDestroyed() {
-    if (instance == this) instance = nullptr;
-    WithdrawMenu();
+    GetEngine().ForgetCurrent(*this);
+    WithdrawMenu(GetEngine());
 }
 
 MenuHost::Panels MainMenuManager::MenuPanels() const {

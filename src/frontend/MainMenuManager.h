@@ -43,7 +43,7 @@ public:
     SceneObject* loadingpanelbar = nullptr;
 
     // The controller of the loaded main menu, or null.
-    static MainMenuManager* instance;
+    static MainMenuManager* instance(Engine& engine);
 
     // Sound.
     void SFX();

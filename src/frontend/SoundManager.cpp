@@ -25,11 +25,9 @@ void ApplyVolume(AudioSource* source, int32_t check, float saved) {
 
 }  // namespace
 
-SoundManager* SoundManager::instance = nullptr;
-
 SoundManager* SoundManager::Instance(Engine& engine) {
-    if (!instance) instance = engine.FindFirst<SoundManager>();
-    return instance;
+    if (!engine.Current<SoundManager>()) engine.SetCurrent(engine.FindFirst<SoundManager>());
+    return engine.Current<SoundManager>();
 }
 
 void SoundManager::SetSFXAndMusicSound() {
@@ -45,12 +43,12 @@ void SoundManager::OnCreated() {
         GetEngine().Destroy(Object());
         return;
     }
-    instance = this;
+    GetEngine().SetCurrent(this);
     GetEngine().KeepAcrossScenes(Object());
 }
 
 void SoundManager::OnDestroyed() {
-    if (instance == this) instance = nullptr;
+    GetEngine().ForgetCurrent(*this);
 }
 
 }  // namespace furrow

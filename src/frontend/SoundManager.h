@@ -26,9 +26,6 @@ public:
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
-
-private:
-    static SoundManager* instance;
 };
 
 }  // namespace furrow

@@ -21,11 +21,9 @@ const ClassRegistration<Tweaks> registration("Tweaks", [](auto& c) {
 
 }  // namespace
 
-Tweaks* Tweaks::instance = nullptr;
-
 Tweaks* Tweaks::Instance(Engine& engine) {
-    if (!instance) instance = engine.FindFirst<Tweaks>();
-    return instance;
+    if (!engine.Current<Tweaks>()) engine.SetCurrent(engine.FindFirst<Tweaks>());
+    return engine.Current<Tweaks>();
 }
 
 void Tweaks::OnCreated() {
@@ -36,7 +34,7 @@ void Tweaks::OnCreated() {
         GetEngine().Destroy(Object());
         return;
     }
-    instance = this;
+    GetEngine().SetCurrent(this);
     GetEngine().KeepAcrossScenes(Object());
     sceneLoaded_ = GetEngine().Scenes().sceneLoaded.Connect(
         [this](Scene& scene, const std::string& mode) { OnSceneLoaded(scene, mode); });
@@ -44,7 +42,7 @@ void Tweaks::OnCreated() {
 
 void Tweaks::OnDestroyed() {
     sceneLoaded_.Disconnect();
-    if (instance == this) instance = nullptr;
+    GetEngine().ForgetCurrent(*this);
 }
 
 void Tweaks::OnSceneLoaded(Scene& scene, const std::string& mode) {

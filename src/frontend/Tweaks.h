@@ -41,7 +41,6 @@ private:
     void DisableLogging();
     void DisableVSync();
 
-    static Tweaks* instance;
     int32_t systemMemorySize = 0;
     Connection sceneLoaded_;
 };

@@ -166,10 +166,10 @@ const ClassRegistration<ActivityManager> registration("ActivityManager", [](auto
 
 }  // namespace
 
-ActivityManager* ActivityManager::Instance = nullptr;
+ActivityManager* ActivityManager::Instance(Engine& engine) { return engine.Current<ActivityManager>(); }
 
 void ActivityManager::OnCreated() {
-    Instance = this;
+    GetEngine().SetCurrent(this);
     ListenToFieldWork();
     SetActive(ENV, true);
     LoadPlayer();
@@ -179,7 +179,7 @@ void ActivityManager::OnCreated() {
 
 void ActivityManager::ListenToFieldWork() {
     FieldWorkSignals& signals = GetEngine().Module<FieldWorkSignals>();
-    auto answers = [this] { return Instance == this; };
+    auto answers = [this] { return Instance(GetEngine()) == this; };
     fieldWork_.push_back(signals.Progress.Connect([this, answers](int32_t count, float maximum) {
         if (answers()) rig_.ShowFieldProgress(count, maximum);
     }));
@@ -232,7 +232,7 @@ VehicleController* ActivityManager::PlayerVehicleController() {
 
 void ActivityManager::OnDestroyed() {
     fieldWork_.clear();
-    if (Instance == this) Instance = nullptr;
+    GetEngine().ForgetCurrent(*this);
 }
 
 // Start-up and level set-up.
@@ -315,10 +315,10 @@ void ActivityManager::EnableWatertank() {
 void ActivityManager::EnablePlanner() { rig_.SelectImplement(&Equipments::Planner); }
 void ActivityManager::Ploughing() { rig_.Ploughing(); }
 void ActivityManager::OnEmitting() {
-    if (Fields* fields = Fields::Instance) fields->OnEmitting();
+    if (Fields* fields = Fields::Instance(GetEngine())) fields->OnEmitting();
 }
 void ActivityManager::OffEmitting() {
-    if (Fields* fields = Fields::Instance) fields->OffEmitting();
+    if (Fields* fields = Fields::Instance(GetEngine())) fields->OffEmitting();
 }
 void ActivityManager::TractorStunt() { rig_.TractorStunt(); }
 void ActivityManager::TractorNormal() { rig_.TractorNormal(); }

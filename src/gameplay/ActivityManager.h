@@ -14,6 +14,8 @@
 
 namespace furrow {
 
+class Engine;
+
 class AudioSource;
 class SceneObject;
 class Slider;
@@ -28,7 +30,7 @@ struct AudioClip;
 // Instance; the last created one wins.
 class ActivityManager : public Component {
 public:
-    static ActivityManager* Instance;
+    static ActivityManager* Instance(Engine& engine);
 
     // Set in the scene.
     SceneObject* ENV = nullptr;

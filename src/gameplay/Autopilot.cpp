@@ -108,7 +108,7 @@ void Autopilot::ReadInput() {
 }
 
 void Autopilot::Step() {
-    ActivityManager* game = ActivityManager::Instance;
+    ActivityManager* game = ActivityManager::Instance(engine_);
     if (!game || !game->Player) return;
     if (game->CompletedLevelPanel && game->CompletedLevelPanel->ActiveInScene()) return Finish(Outcome::Completed);
     if (game->FailPanel && game->FailPanel->ActiveInScene()) return Finish(Outcome::Failed);
@@ -129,7 +129,7 @@ void Autopilot::Step() {
 
 // One OK button a frame, as a finger would.
 bool Autopilot::PressOpenPanel() {
-    ActivityManager& game = *ActivityManager::Instance;
+    ActivityManager& game = *ActivityManager::Instance(engine_);
     for (SceneObject* panel : {game.InfoPanel, game.TractorPnl, game.TractorPnl1, game.AttachPnl, game.FieldPanel, game.rewardfail}) {
         if (!panel || !panel->ActiveInScene()) continue;
         SceneObject* ok = panel->FindChild("Ok");
@@ -144,7 +144,7 @@ bool Autopilot::PressOpenPanel() {
 
 // The level the controller switched on for the saved mode.
 SceneObject* Autopilot::CurrentLevel() const {
-    ActivityManager& game = *ActivityManager::Instance;
+    ActivityManager& game = *ActivityManager::Instance(engine_);
     for (const auto* levels : {&game.LevelsCultivation, &game.Levels}) {
         for (SceneObject* level : *levels) {
             if (level && level->ActiveInScene()) return level;
@@ -160,7 +160,7 @@ bool Autopilot::PrepareLevel(SceneObject& level) {
     driving_ = nullptr;
     onField_ = false;
     fieldPasses_ = 0;
-    contest_ = &level == ActivityManager::Instance->TochanLEvels;
+    contest_ = &level == ActivityManager::Instance(engine_)->TochanLEvels;
     // The contest has no road: the tractor starts chained to its opponent.
     if (contest_) {
         pursuit_ = {};
@@ -186,7 +186,7 @@ bool Autopilot::PrepareLevel(SceneObject& level) {
 // the on-foot camera sees it; it waits until the tractor has been put at
 // its start point.
 void Autopilot::Walk() {
-    ActivityManager& game = *ActivityManager::Instance;
+    ActivityManager& game = *ActivityManager::Instance(engine_);
     HeldControls& held = engine_.Module<HeldControls>();
     SceneObject* seat = SeatOf(*game.Player);
     Vector3 driver = game.PlayerCharacter->GetTransform().Position();
@@ -204,7 +204,7 @@ void Autopilot::Walk() {
 }
 
 VehicleController* Autopilot::DrivenVehicle() const {
-    ActivityManager& game = *ActivityManager::Instance;
+    ActivityManager& game = *ActivityManager::Instance(engine_);
     if (game.Player->ActiveInScene()) return game.playerVehicle;
     if (game.Harvester && game.Harvester->Object().ActiveInScene()) return game.Harvester;
     return nullptr;
@@ -242,7 +242,7 @@ bool Autopilot::PlanField(VehicleController& vehicle) {
 // Full throttle, steered to keep the tractor heading straight away from
 // the opponent (chained behind it), so all its pull drags the opponent.
 void Autopilot::Pull(VehicleController& vehicle) {
-    ActivityManager& game = *ActivityManager::Instance;
+    ActivityManager& game = *ActivityManager::Instance(engine_);
     auto opponent = std::find_if(game.OponnentTractor.begin(), game.OponnentTractor.end(),
                                  [](SceneObject* object) { return object && object->ActiveInScene(); });
     if (opponent == game.OponnentTractor.end()) return HoldStill();

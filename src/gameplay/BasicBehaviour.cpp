@@ -133,14 +133,14 @@ void BasicBehaviour::OnTriggerEnter(Collider& other) {
 // The view moves into the cab and the driver figure takes the seat; the
 // trigger goes, so that this happens once.
 void BasicBehaviour::Board(SceneObject& seatTrigger) {
-    ActivityManager* manager = ActivityManager::Instance;
+    ActivityManager* manager = ActivityManager::Instance(GetEngine());
     if (!manager) return;
     if (manager->PlayerCam) {
         if (auto* orbit = manager->PlayerCam->GetComponent<ThirdPersonOrbitCamBasic>()) orbit->SetEnabled(false);
     }
     SetActive(manager->PlayerUI, false);
     SetActive(manager->PlayerCharacter, false);
-    Equipments* set = Equipments::Instance;
+    Equipments* set = Equipments::Instance(GetEngine());
     if (manager->PlayerCam && set && set->SitCamPos) {
         Transform& view = manager->PlayerCam->GetTransform();
         view.SetPosition(set->SitCamPos->GetTransform().Position());

@@ -70,7 +70,7 @@ void Briefings::SetInfoText() {
     const int32_t level = mode == 1 ? Read(store, keys::LevelsCultivation) : Read(store, keys::Levels);
     const std::optional<std::string_view> statement = Statement(mode, level);
     if (!statement) return;
-    TypeWriterEffect* typing = TypeWriterEffect::instance;
+    TypeWriterEffect* typing = TypeWriterEffect::instance(face_.GetEngine());
     if (!typing) {
         face_.GetEngine().ReportFault(
             "ActivityManager.SetInfoText: no TypeWriterEffect has been created to show the briefing (it belongs "

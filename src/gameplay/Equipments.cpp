@@ -133,14 +133,14 @@ const ClassRegistration<Equipments> registration("Equipments", [](auto& c) {
 
 }  // namespace
 
-Equipments* Equipments::Instance = nullptr;
+Equipments* Equipments::Instance(Engine& engine) { return engine.Current<Equipments>(); }
 
 // Only the selected tractor is active, so the set that is created is the
 // one the scene drives with.
-void Equipments::OnCreated() { Instance = this; }
+void Equipments::OnCreated() { GetEngine().SetCurrent(this); }
 
 void Equipments::OnDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    GetEngine().ForgetCurrent(*this);
 }
 
 // Runs on every physics step of the overlap, so the pose follows the speed.
@@ -153,7 +153,7 @@ void Equipments::OnTriggerLeave(Collider& other) {
 }
 
 float Equipments::PlayerSpeed() {
-    ActivityManager* manager = ActivityManager::Instance;
+    ActivityManager* manager = ActivityManager::Instance(GetEngine());
     VehicleController* vehicle = manager ? manager->PlayerVehicleController() : nullptr;
     if (vehicle) return vehicle->Speed();
     if (!speedFaultReported_) {

@@ -6,6 +6,8 @@
 
 namespace furrow {
 
+class Engine;
+
 class SceneObject;
 
 // The implement set on a player tractor: the attachable parts and the
@@ -15,7 +17,7 @@ class SceneObject;
 // leaving the area raises them.
 class Equipments : public Component {
 public:
-    static Equipments* Instance;
+    static Equipments* Instance(Engine& engine);
 
     SceneObject* Ploughing = nullptr;
     SceneObject* Trolly = nullptr;

@@ -68,7 +68,7 @@ void LevelSetup::ChooseLevel(const std::vector<SceneObject*>& levels, const IntK
     SaveStore& store = engine.Store();
     const int32_t count = static_cast<int32_t>(levels.size());
     auto activateProps = [&](int32_t i) {
-        if (withProps && Equipments::Instance) SetActive(At(Equipments::Instance->LevelsProps, i), true);
+        if (withProps && Equipments::Instance(face_.GetEngine())) SetActive(At(Equipments::Instance(face_.GetEngine())->LevelsProps, i), true);
     };
     const IntKey* setKeys[2] = {&mainSetKey, &secondSetKey};  // by "GameMode"
     for (int32_t set = 0; set < 2; ++set) {
@@ -130,7 +130,7 @@ void LevelSetup::TochanComponentsEnable() {
     SetActive(a.PlayerCanvas, false);
     SetActive(a.PlayerCharacter, false);
     SetActive(a.TimelineCamera, false);
-    if (Equipments* set = Equipments::Instance) {
+    if (Equipments* set = Equipments::Instance(face_.GetEngine())) {
         SetActive(set->TochanModeCam, true);
         SetActive(set->Chracter, true);
     }

@@ -98,7 +98,7 @@ void VehicleRig::OkBtnTrctrPnl() {
     }
     // The follow camera takes up the tractor just boarded.
     if (VehicleCamera* camera = FollowCamera()) camera->SetTarget(a.playerVehicle);
-    if (Equipments* set = Equipments::Instance) SetActive(set->Chracter, true);
+    if (Equipments* set = Equipments::Instance(face_.GetEngine())) SetActive(set->Chracter, true);
     adverts_.InterstitialForBanner();
 }
 
@@ -127,7 +127,7 @@ Routine VehicleRig::HandOverToHarvester() {
 // Trolleys, implements and the attach panel.
 
 void VehicleRig::EnableTrolley(Part trolley, float distance, SceneObject* marker) {
-    if (Equipments* set = Equipments::Instance) SetActive(set->*trolley, true);
+    if (Equipments* set = Equipments::Instance(face_.GetEngine())) SetActive(set->*trolley, true);
     TakePose(marker);
     if (VehicleCamera* camera = FollowCamera()) {
         camera->TPSHeight = 4;
@@ -138,7 +138,7 @@ void VehicleRig::EnableTrolley(Part trolley, float distance, SceneObject* marker
 
 void VehicleRig::EnableTractorPloghing(SceneObject* marker) {
     AttachPanel();
-    if (Equipments* set = Equipments::Instance) {
+    if (Equipments* set = Equipments::Instance(face_.GetEngine())) {
         SetActive(set->Ploughing, true);
         SetActive(set->Seeder, false);
     }
@@ -159,7 +159,7 @@ void VehicleRig::okbtnattchpnl() {
 }
 
 void VehicleRig::SelectImplement(Part implement) {
-    Equipments* set = Equipments::Instance;
+    Equipments* set = Equipments::Instance(face_.GetEngine());
     if (!set) return;
     bool listed = false;
     for (Part part : kMissionImplements) {
@@ -171,7 +171,7 @@ void VehicleRig::SelectImplement(Part implement) {
 
 // Field work starts: every implement's working volume comes on.
 void VehicleRig::Ploughing() {
-    Equipments* set = Equipments::Instance;
+    Equipments* set = Equipments::Instance(face_.GetEngine());
     if (!set) return;
     StartWork(set->Planner, {});
     StartWork(set->Ploughing, {{4, true}, {5, false}, {6, true}});
@@ -199,7 +199,7 @@ Routine VehicleRig::SeedingStop() {
 void VehicleRig::EnableWaterFillerScene(SceneObject* marker) {
     TakePose(marker);
     PlayerKinematic(true);
-    if (Equipments* set = Equipments::Instance) SetActive(set->WaterTanker, false);
+    if (Equipments* set = Equipments::Instance(face_.GetEngine())) SetActive(set->WaterTanker, false);
     SetActive(face_.WaterFilling, true);
     SetActive(face_.FillerOff, false);
     SetFollowDistance(12.5f);
@@ -209,7 +209,7 @@ void VehicleRig::EnableWaterFillerScene(SceneObject* marker) {
 Routine VehicleRig::WaterStop() {
     co_await Wait(5);
     PlayerKinematic(false);
-    if (Equipments* set = Equipments::Instance) SetActive(set->WaterTanker, true);
+    if (Equipments* set = Equipments::Instance(face_.GetEngine())) SetActive(set->WaterTanker, true);
     SetActive(face_.WaterFilling, false);
     SetActive(face_.FillerOff, true);
 }
@@ -217,11 +217,11 @@ Routine VehicleRig::WaterStop() {
 // Stunt driving moves the centre of mass back and down.
 
 void VehicleRig::TractorStunt() {
-    if (Equipments* set = Equipments::Instance) MoveTo(set->Com, set->StuntPos);
+    if (Equipments* set = Equipments::Instance(face_.GetEngine())) MoveTo(set->Com, set->StuntPos);
 }
 
 void VehicleRig::TractorNormal() {
-    if (Equipments* set = Equipments::Instance) MoveTo(set->Com, set->ComPos);
+    if (Equipments* set = Equipments::Instance(face_.GetEngine())) MoveTo(set->Com, set->ComPos);
 }
 
 // The pulling contest's two cameras, in turn; the advert is asked for
@@ -229,7 +229,7 @@ void VehicleRig::TractorNormal() {
 void VehicleRig::CambtnTochan() {
     int32_t old = face_.index;
     face_.index = old + 1;
-    Equipments* set = Equipments::Instance;
+    Equipments* set = Equipments::Instance(face_.GetEngine());
     SceneObject* cam1 = set ? set->cam1 : nullptr;
     SceneObject* cam2 = set ? set->cam2 : nullptr;
     if (old != 0) {

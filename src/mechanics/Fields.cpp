@@ -128,15 +128,15 @@ const PatchKind* KindOf(const SceneObject& patch) {
 
 }  // namespace
 
-Fields* Fields::Instance = nullptr;
+Fields* Fields::Instance(Engine& engine) { return engine.Current<Fields>(); }
 
 void Fields::OnCreated() {
-    Instance = this;
+    GetEngine().SetCurrent(this);
     signals_ = &GetEngine().Module<FieldWorkSignals>();
 }
 
 void Fields::OnDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    GetEngine().ForgetCurrent(*this);
 }
 
 void Fields::OnTriggerEnter(Collider& other) {
@@ -157,7 +157,7 @@ void Fields::Count(const PatchKind& kind) {
     signals_->Progress.Emit(counnt, kind.sliderMax);
     if (counnt < kind.completeAt) return;
     if (kind.fieldLook != Look::None) {
-        if (FieldsObj* level = FieldsObj::Instance) {
+        if (FieldsObj* level = FieldsObj::Instance(GetEngine())) {
             for (SceneObject* field : level->AllField) {
                 if (field) ApplyLook(*field, kind.fieldLook, kind.tag);
             }

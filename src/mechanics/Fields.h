@@ -7,6 +7,8 @@
 
 namespace furrow {
 
+class Engine;
+
 class AudioSource;
 class FieldWorkSignals;
 class SceneObject;
@@ -22,7 +24,7 @@ struct PatchKind;
 // The object carries the trigger BoxCollider that receives the patches.
 class Fields : public Component {
 public:
-    static Fields* Instance;
+    static Fields* Instance(Engine& engine);
 
     int32_t counnt = 0;
     std::vector<TrailRenderer*> trailLine;

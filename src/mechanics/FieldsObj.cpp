@@ -1,5 +1,6 @@
 #include "mechanics/FieldsObj.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 
 namespace furrow {
@@ -11,13 +12,13 @@ const ClassRegistration<FieldsObj> registration("FieldsObj",
 
 }  // namespace
 
-FieldsObj* FieldsObj::Instance = nullptr;
+FieldsObj* FieldsObj::Instance(Engine& engine) { return engine.Current<FieldsObj>(); }
 
 // Only the level being played is active, so its list is the one recorded.
-void FieldsObj::OnCreated() { Instance = this; }
+void FieldsObj::OnCreated() { GetEngine().SetCurrent(this); }
 
 void FieldsObj::OnDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    GetEngine().ForgetCurrent(*this);
 }
 
 }  // namespace furrow

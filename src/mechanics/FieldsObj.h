@@ -6,13 +6,15 @@
 
 namespace furrow {
 
+class Engine;
+
 class SceneObject;
 
 // The whole fields of a level, which switch to their finished look when
 // the level's field work completes.
 class FieldsObj : public Component {
 public:
-    static FieldsObj* Instance;
+    static FieldsObj* Instance(Engine& engine);
 
     std::vector<SceneObject*> AllField;
 

@@ -1,5 +1,6 @@
 #include "mechanics/TImelineEvents.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 #include "platform/presentation/CutscenePlayer.h"
@@ -16,10 +17,10 @@ const ClassRegistration<TImelineEvents> registration("TImelineEvents", [](auto& 
 
 }  // namespace
 
-TImelineEvents* TImelineEvents::Instance = nullptr;
+TImelineEvents* TImelineEvents::Instance(Engine& engine) { return engine.Current<TImelineEvents>(); }
 
 void TImelineEvents::OnCreated() {
-    Instance = this;
+    GetEngine().SetCurrent(this);
     if (!Director) return;
     reports_.push_back(Director->played.Connect([this](CutscenePlayer& player) { Director_Played(player); }));
     reports_.push_back(Director->stopped.Connect([this](CutscenePlayer& player) { Director_Stoped(player); }));
@@ -27,7 +28,7 @@ void TImelineEvents::OnCreated() {
 
 void TImelineEvents::OnDestroyed() {
     reports_.clear();
-    if (Instance == this) Instance = nullptr;
+    GetEngine().ForgetCurrent(*this);
 }
 
 void TImelineEvents::Director_Played(CutscenePlayer& /*player*/) { StartEvent.Invoke(); }

@@ -8,13 +8,15 @@
 
 namespace furrow {
 
+class Engine;
+
 class CutscenePlayer;
 
 // Runs a list when its cut-scene starts playing and another when it stops,
 // at its end or cut short. The last one created is Instance.
 class TImelineEvents : public Component {
 public:
-    static TImelineEvents* Instance;
+    static TImelineEvents* Instance(Engine& engine);
 
     CutscenePlayer* Director = nullptr;
     EventList StartEvent;

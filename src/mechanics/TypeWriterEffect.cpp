@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiGraphics.h"
@@ -46,17 +47,17 @@ double AsWritten(float seconds) {
 
 }  // namespace
 
-TypeWriterEffect* TypeWriterEffect::instance = nullptr;
+TypeWriterEffect* TypeWriterEffect::instance(Engine& engine) { return engine.Current<TypeWriterEffect>(); }
 
 void TypeWriterEffect::OnCreated() {
-    instance = this;
+    GetEngine().SetCurrent(this);
     label_ = Object().GetComponent<Text>();
 }
 
 void TypeWriterEffect::OnFirstRun() { StartRoutine(ShowText(LevelStatement)); }
 
 void TypeWriterEffect::OnDestroyed() {
-    if (instance == this) instance = nullptr;
+    GetEngine().ForgetCurrent(*this);
 }
 
 Routine TypeWriterEffect::ShowText(std::string text) {

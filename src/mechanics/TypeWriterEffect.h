@@ -6,6 +6,8 @@
 
 namespace furrow {
 
+class Engine;
+
 class Text;
 
 // The mission briefing, typed letter by letter in real time (it goes on
@@ -13,7 +15,7 @@ class Text;
 // runs, once in its life; the last one created is instance.
 class TypeWriterEffect : public Component {
 public:
-    static TypeWriterEffect* instance;
+    static TypeWriterEffect* instance(Engine& engine);
 
     float delay = 0.1f;
     std::string LevelStatement;

@@ -91,19 +91,19 @@ void ShowBalance(Text* label, const SaveStore& store) {
     if (label) label->SetText(std::to_string(Read(store, keys::Coins)));
 }
 
-MenuHost::Panels MenuPanels() {
-    MenuHost* menu = MenuHost::Current();
+MenuHost::Panels MenuPanels(Engine& engine) {
+    MenuHost* menu = MenuHost::Current(engine);
     return menu ? menu->MenuPanels() : MenuHost::Panels{};
 }
 
 }  // namespace
 
-CharacterSelectionMenu* CharacterSelectionMenu::instance = nullptr;
+CharacterSelectionMenu* CharacterSelectionMenu::instance(Engine& engine) { return engine.Current<CharacterSelectionMenu>(); }
 
-void CharacterSelectionMenu::OnCreated() { instance = this; }
+void CharacterSelectionMenu::OnCreated() { GetEngine().SetCurrent(this); }
 
 void CharacterSelectionMenu::OnDestroyed() {
-    if (instance == this) instance = nullptr;
+    GetEngine().ForgetCurrent(*this);
 }
 
 void CharacterSelectionMenu::OnFirstRun() {
@@ -248,19 +248,19 @@ void CharacterSelectionMenu::Select(SceneObject* Panel) {
     ButtonClickSoundPlay();
     Write(GetEngine().Store(), keys::SelectedCharacterPlayer, selectedCharacterPlayer);
     SetActive(Panel, true);
-    SetActive(MenuPanels().MenuEnv, false);
+    SetActive(MenuPanels(GetEngine()).MenuEnv, false);
 }
 
 void CharacterSelectionMenu::AddPnal() { StartRoutine(AddPnalRoutine()); }
 
 Routine CharacterSelectionMenu::AddPnalRoutine() {
-    SetActive(MenuPanels().AddsPanel, true);
+    SetActive(MenuPanels(GetEngine()).AddsPanel, true);
     co_await Wait(kCoverSeconds);
-    if (MenuHost* menu = MenuHost::Current()) menu->ShowInterstitial();
+    if (MenuHost* menu = MenuHost::Current(GetEngine())) menu->ShowInterstitial();
     co_await Wait(kAfterAdvertSeconds);
-    SetActive(MenuPanels().AddsPanel, false);
+    SetActive(MenuPanels(GetEngine()).AddsPanel, false);
     co_await Wait(kBeforeLeavingSeconds);
-    SetActive(MenuPanels().MenuEnv, false);
+    SetActive(MenuPanels(GetEngine()).MenuEnv, false);
 }
 
 // Leaving the garage shows the saved tractor again, and the browsing index
@@ -275,7 +275,7 @@ void CharacterSelectionMenu::Back() {
 }
 
 void CharacterSelectionMenu::CoinRewardBtn() {
-    MenuHost* menu = MenuHost::Current();
+    MenuHost* menu = MenuHost::Current(GetEngine());
     if (!menu) return;
     RewardCallbacks callbacks = RewardOnce([this] { GiveCoinReward(); }, [this] { RewardFail(); });
     menu->ShowRewarded(std::move(callbacks.onReward), std::move(callbacks.onFailure));
@@ -284,11 +284,11 @@ void CharacterSelectionMenu::CoinRewardBtn() {
 void CharacterSelectionMenu::GiveCoinReward() {
     SaveStore& store = GetEngine().Store();
     AddCoins(store, kCoinReward);
-    SetActive(MenuPanels().RewardedPanel, true);
+    SetActive(MenuPanels(GetEngine()).RewardedPanel, true);
 }
 
 void CharacterSelectionMenu::TractorRewardBtn() {
-    MenuHost* menu = MenuHost::Current();
+    MenuHost* menu = MenuHost::Current(GetEngine());
     if (!menu) return;
     RewardCallbacks callbacks = RewardOnce([this] { TractorUnlock(); }, [this] { RewardFail(); });
     menu->ShowRewarded(std::move(callbacks.onReward), std::move(callbacks.onFailure));
@@ -304,7 +304,7 @@ void CharacterSelectionMenu::TractorUnlock() {
     MarkOwned();
 }
 
-void CharacterSelectionMenu::RewardFail() { SetActive(MenuPanels().RewardFail, true); }
+void CharacterSelectionMenu::RewardFail() { SetActive(MenuPanels(GetEngine()).RewardFail, true); }
 
 void CharacterSelectionMenu::SetMainCamPos(SceneObject* Pos) {
     Camera* camera = Camera::Main(GetEngine());
@@ -335,7 +335,7 @@ void CharacterSelectionMenu::ClosePreviousPanel(SceneObject* PreviousPanel) {
 void CharacterSelectionMenu::ClosePanel(SceneObject* PreviousPanel) { SetActive(PreviousPanel, false); }
 
 void CharacterSelectionMenu::ButtonClickSoundPlay() {
-    if (MenuHost* menu = MenuHost::Current()) menu->ButtonClickSoundPlay();
+    if (MenuHost* menu = MenuHost::Current(GetEngine())) menu->ButtonClickSoundPlay();
 }
 
 }  // namespace furrow

@@ -7,6 +7,8 @@
 
 namespace furrow {
 
+class Engine;
+
 class ParticleSystem;
 class PlayerData;
 class Text;
@@ -34,7 +36,7 @@ public:
     int32_t interval = 5;    // sky refreshed on frames that are multiples of this
     int32_t coins = 0;       // working copy during a purchase
 
-    static CharacterSelectionMenu* instance;
+    static CharacterSelectionMenu* instance(Engine& engine);
 
     void NextCharacterPlayer();
     void PreviousCharacterPlayer();

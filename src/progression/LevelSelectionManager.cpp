@@ -88,16 +88,16 @@ void OpenButtons(const std::vector<Button*>& buttons, int32_t& current, int32_t 
     }
 }
 
-MenuHost* Menu() { return MenuHost::Current(); }
+MenuHost* Menu(Engine& engine) { return MenuHost::Current(engine); }
 
 }  // namespace
 
-LevelSelectionManager* LevelSelectionManager::instance = nullptr;
+LevelSelectionManager* LevelSelectionManager::instance(Engine& engine) { return engine.Current<LevelSelectionManager>(); }
 
-void LevelSelectionManager::OnCreated() { instance = this; }
+void LevelSelectionManager::OnCreated() { GetEngine().SetCurrent(this); }
 
 void LevelSelectionManager::OnDestroyed() {
-    if (instance == this) instance = nullptr;
+    GetEngine().ForgetCurrent(*this);
 }
 
 void LevelSelectionManager::OnFirstRun() {
@@ -179,7 +179,7 @@ void LevelSelectionManager::AddPanel() { StartRoutine(AddPanelRoutine()); }
 Routine LevelSelectionManager::AddPanelRoutine() {
     SetActive(AddsPanel, true);
     co_await Wait(kCoverSeconds);
-    if (MenuHost* menu = Menu()) menu->ShowInterstitial();
+    if (MenuHost* menu = Menu(GetEngine())) menu->ShowInterstitial();
     co_await Wait(kAfterAdvertSeconds);
     SetActive(loadingPanel, true);
     SetActive(AddsPanel, false);
@@ -196,7 +196,7 @@ Routine LevelSelectionManager::LoadSceneAsync(std::string SceneName) {
         if (percentLoaded) percentLoaded->SetText(PercentText(load->Progress()));
         if (load->Progress() >= 0.9f) {
             co_await Wait(kHoldAtLoadedSeconds);
-            if (MenuHost* menu = Menu()) menu->HideBanner(1);
+            if (MenuHost* menu = Menu(GetEngine())) menu->HideBanner(1);
             load->allowSceneActivation = true;
         }
         co_await NextFrame();
@@ -204,7 +204,7 @@ Routine LevelSelectionManager::LoadSceneAsync(std::string SceneName) {
 }
 
 void LevelSelectionManager::TochinVideo() {
-    MenuHost* menu = Menu();
+    MenuHost* menu = Menu(GetEngine());
     if (!menu) return;
     RewardCallbacks callbacks = RewardOnce([this] { Giverewardtochin(); }, [this] { RewardFail(); });
     menu->ShowRewarded(std::move(callbacks.onReward), std::move(callbacks.onFailure));
@@ -221,7 +221,7 @@ void LevelSelectionManager::Giverewardtochin() {
 }
 
 void LevelSelectionManager::RewardFail() {
-    if (MenuHost* menu = Menu()) SetActive(menu->MenuPanels().RewardFail, true);
+    if (MenuHost* menu = Menu(GetEngine())) SetActive(menu->MenuPanels().RewardFail, true);
 }
 
 }  // namespace furrow

@@ -8,6 +8,8 @@
 
 namespace furrow {
 
+class Engine;
+
 class Button;
 class Text;
 
@@ -31,7 +33,7 @@ public:
     int32_t currentLevelCultivation = 0;
     int32_t UnlockedindexCultivation = 0;
 
-    static LevelSelectionManager* instance;
+    static LevelSelectionManager* instance(Engine& engine);
 
     void SelectLevel(int32_t index);
     void SelectLevelCultivation(int32_t index);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/core/Engine.h"
+
 namespace furrow {
 
 class SceneObject;
@@ -21,7 +23,7 @@ public:
     };
 
     // The menu of the loaded main menu scene, or null.
-    static MenuHost* Current() { return current_; }
+    static MenuHost* Current(Engine& engine) { return engine.Current<MenuHost>(); }
 
     virtual Panels MenuPanels() const = 0;
     virtual void ButtonClickSoundPlay() = 0;
@@ -33,13 +35,8 @@ public:
 protected:
     MenuHost() = default;
     ~MenuHost() = default;
-    void PublishMenu() { current_ = this; }
-    void WithdrawMenu() {
-        if (current_ == this) current_ = nullptr;
-    }
-
-private:
-    static inline MenuHost* current_ = nullptr;
+    void PublishMenu(Engine& engine) { engine.SetCurrent<MenuHost>(this); }
+    void WithdrawMenu(Engine& engine) { engine.ForgetCurrent<MenuHost>(*this); }
 };
 
 }  // namespace furrow

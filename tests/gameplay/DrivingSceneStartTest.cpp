@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ struct DrivingScene {
         EXPECT_TRUE(result.faults.empty()) << (result.faults.empty() ? "" : result.faults[0]);
         engine.Scenes().Activate(std::move(result.scene));
         engine.RunFrame();
-        manager = ActivityManager::Instance;
+        manager = ActivityManager::Instance(engine);
     }
     SceneObject& Root(const std::string& name) { return *engine.Scenes().Current()->FindRoot(name); }
     // The index of the one active child of a root, or -1.
@@ -185,7 +186,20 @@ TEST(DrivingSceneStart, EmptyLevelListsStartWithoutALevel) {
     EXPECT_EQ(Read(scene.engine.Store(), keys::Levels), 3);
     EXPECT_EQ(Read(scene.engine.Store(), keys::LevelsCultivation), 2);
     EXPECT_EQ(scene.ActiveChild("Tractors"), 0);
-    EXPECT_EQ(ActivityManager::Instance, scene.manager);
+    EXPECT_EQ(ActivityManager::Instance(scene.engine), scene.manager);
+}
+
+TEST(DrivingSceneStart, TwoEnginesEachKeepTheirOwnController) {
+    auto store = [](SaveStore& s) { Write(s, keys::LevelMode, 0); };
+    DrivingScene first(0, 0, store);
+    auto second = std::make_unique<DrivingScene>(0, 0, store);
+    ASSERT_NE(first.manager, nullptr);
+    ASSERT_NE(second->manager, nullptr);
+    EXPECT_NE(first.manager, second->manager);
+    EXPECT_EQ(ActivityManager::Instance(first.engine), first.manager);
+    EXPECT_EQ(ActivityManager::Instance(second->engine), second->manager);
+    second.reset();
+    EXPECT_EQ(ActivityManager::Instance(first.engine), first.manager);
 }
 
 TEST(DrivingSceneStart, SceneWithoutDrivableTractorsOrHarvesterIsAFault) {

@@ -356,10 +356,10 @@ TEST(FieldWork, TheLastCreatedVolumeIsTheInstance) {
     AddBox(second, {4, 1, 2}, true);
     Fields& seederFields = second.AddComponent<Fields>();
     stage.Start();
-    EXPECT_EQ(Fields::Instance, stage.fields);
-    EXPECT_EQ(FieldsObj::Instance, stage.level);
+    EXPECT_EQ(Fields::Instance(stage.engine), stage.fields);
+    EXPECT_EQ(FieldsObj::Instance(stage.engine), stage.level);
     second.SetActive(true);
-    EXPECT_EQ(Fields::Instance, &seederFields);
+    EXPECT_EQ(Fields::Instance(stage.engine), &seederFields);
 }
 
 // The working volume carried by a body across a row of patches, through

@@ -79,6 +79,7 @@ struct TimedCase {
     Log expected;                          // after the first frame's Create, Enabled, Begin
     bool activeAtEnd;
 };
+void PrintTo(const TimedCase& c, std::ostream* out) { *out << c.name; }
 
 class CustomEventsTimed : public ::testing::TestWithParam<TimedCase> {};
 
@@ -149,6 +150,7 @@ struct TagCase {
     const char* cartTag;
     bool heard;
 };
+void PrintTo(const TagCase& c, std::ostream* out) { *out << c.name; }
 
 class CustomEventsTags : public ::testing::TestWithParam<TagCase> {};
 
@@ -342,7 +344,7 @@ TEST(CutsceneRelay, RunsItsListsWhenTheCutsceneStartsAndEnds) {
     CutsceneStage stage;
     stage.Start();
     stage.Frames(1);
-    EXPECT_EQ(TImelineEvents::Instance, stage.events);
+    EXPECT_EQ(TImelineEvents::Instance(stage.engine), stage.events);
     EXPECT_EQ(stage.Take(), Log{"Start"});
     stage.Seconds(2.9);
     EXPECT_EQ(stage.Take(), Log{});
@@ -367,10 +369,10 @@ TEST(CutsceneRelay, GoneItHearsNothingAndTheLastCreatedIsInstance) {
     second.Director = stage.player;
     stage.Bind(second.EndEvent, "SecondEnd");
     stage.Start();
-    EXPECT_EQ(TImelineEvents::Instance, &second);
+    EXPECT_EQ(TImelineEvents::Instance(stage.engine), &second);
     stage.engine.Destroy(second.Object());
     stage.Frames(1);
-    EXPECT_EQ(TImelineEvents::Instance, nullptr);
+    EXPECT_EQ(TImelineEvents::Instance(stage.engine), nullptr);
     stage.Take();
     stage.player->Stop();
     EXPECT_EQ(stage.Take(), Log{"End"});

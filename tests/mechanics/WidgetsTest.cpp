@@ -196,6 +196,7 @@ struct TypingCase {
     std::vector<std::string> shown;
     double seconds;  // waits of 0.1 s: one more than the letters
 };
+void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }
 
 class BriefingTyping : public ::testing::TestWithParam<TypingCase> {};
 
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BriefingTyping, TypesWhatItHeldWhenItStartedAndOnlyOnce) {
     TypingStage stage("Farms");
     stage.Start();
-    EXPECT_EQ(TypeWriterEffect::instance, stage.typing);
+    EXPECT_EQ(TypeWriterEffect::instance(stage.engine), stage.typing);
     stage.typing->LevelStatement = "Plough the field";
     stage.Frames(60);
     EXPECT_EQ(stage.label->text, "Farms");

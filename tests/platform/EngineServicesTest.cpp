@@ -70,6 +70,25 @@ TEST(EngineServices, AGameServiceIsMadeOnFirstUseOncePerEngine) {
     EXPECT_EQ(other.FindModule<ProbeService>(), nullptr);
 }
 
+// A class's current object is the engine's own: one engine's never shows in
+// another, and only the current object itself can be forgotten.
+TEST(EngineServices, EachEngineKeepsItsOwnCurrentObjects) {
+    Engine engine;
+    Engine other;
+    ProbeService& mine = engine.Module<ProbeService>();
+    ProbeService& theirs = other.Module<ProbeService>();
+    EXPECT_EQ(engine.Current<ProbeService>(), nullptr);
+    engine.SetCurrent(&mine);
+    EXPECT_EQ(engine.Current<ProbeService>(), &mine);
+    EXPECT_EQ(other.Current<ProbeService>(), nullptr);
+    other.SetCurrent(&theirs);
+    engine.ForgetCurrent(theirs);
+    EXPECT_EQ(engine.Current<ProbeService>(), &mine);
+    other.ForgetCurrent(theirs);
+    EXPECT_EQ(other.Current<ProbeService>(), nullptr);
+    EXPECT_EQ(engine.Current<ProbeService>(), &mine);
+}
+
 TEST(EngineServices, ASecondServiceOfATypeIsRefused) {
     Engine engine;
     Input another(engine);

@@ -13,8 +13,8 @@ namespace furrow::testing {
 
 class FakeMenu : public MenuHost {
 public:
-    FakeMenu() { PublishMenu(); }
-    ~FakeMenu() { WithdrawMenu(); }
+    explicit FakeMenu(Engine& engine) : engine_(engine) { PublishMenu(engine_); }
+    ~FakeMenu() { WithdrawMenu(engine_); }
 
     Panels MenuPanels() const override { return panels; }
     void ButtonClickSoundPlay() override { ++clicks; }
@@ -33,6 +33,9 @@ public:
     int interstitials = 0;
     std::vector<int32_t> hiddenBanners;
     std::vector<Request> rewarded;
+
+private:
+    Engine& engine_;
 };
 
 }  // namespace furrow::testing

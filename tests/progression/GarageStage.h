@@ -64,7 +64,7 @@ public:
         Seconds(1);
     }
 
-    FakeMenu menu;
+    FakeMenu menu{engine};
     CharacterSelectionMenu* garage;
 };
 

@@ -67,7 +67,7 @@ public:
     }
     bool ContestOpen() const { return map->tochinbtn->interactable && !map->tochinLock->ActiveSelf(); }
 
-    FakeMenu menu;
+    FakeMenu menu{engine};
     LevelSelectionManager* map;
 
 private:

@@ -56,8 +56,9 @@ namespace detail {
 size_t NextServiceSlot();
 }
 
-// Each service type's place in an engine's table of services, counted out
-// the first time the type is named, so a lookup is an index, not a hash.
+// Each type's place in an engine's tables (its services, its classes'
+// current objects), counted out the first time the type is named, so a
+// lookup is an index, not a hash.
 template <class T>
 size_t ServiceSlot() {
     static const size_t slot = detail::NextServiceSlot();
@@ -118,6 +119,25 @@ public:
     template <class T>
     void Provide(T& service) {
         PutService(ServiceSlot<T>(), &service, typeid(T).name());
+    }
+
+    // "The" object of a class, such as the driving scene's controller: kept
+    // per engine, so two engines in one process never see each other's.
+    template <class T>
+    T* Current() const {
+        size_t slot = ServiceSlot<T>();
+        return slot < current_.size() ? static_cast<T*>(current_[slot]) : nullptr;
+    }
+    template <class T>
+    void SetCurrent(T* object) {
+        size_t slot = ServiceSlot<T>();
+        if (slot >= current_.size()) current_.resize(slot + 1, nullptr);
+        current_[slot] = object;
+    }
+    // Forgets the object if it is the current one of its class.
+    template <class T>
+    void ForgetCurrent(const T& object) {
+        if (Current<T>() == &object) SetCurrent<T>(nullptr);
     }
 
     // Objects. Destruction is carried out at the end of the frame.
@@ -193,6 +213,8 @@ private:
     SceneManager scenes_;
     // By ServiceSlot<T>(): the platform's services and the game's.
     std::vector<void*> services_;
+    // By ServiceSlot<T>() of the class: each class's current object.
+    std::vector<void*> current_;
     std::unique_ptr<PlatformServices> platform_;
     std::vector<std::unique_ptr<EngineModule>> gameModules_;  // in the order they were made
 
