@@ -55,10 +55,11 @@ private:
 
 // A list of listeners: anyone may connect, only `Owner` may emit. Emitting
 // walks the list in place and allocates nothing, and a listener may connect
-// or disconnect others (or itself) while it runs: one connected during an
-// emit is first called by the next emit, one disconnected is not called
-// again, and emits may nest. A disconnected listener stays in the list,
-// unused, until the outermost emit ends, so none is destroyed while it runs.
+// or disconnect others (or itself) while it runs: one connected is called
+// only by emits that start after that (a nested one included), one
+// disconnected is not called again, and emits may nest. A disconnected
+// listener stays in the list, unused, until the outermost emit ends, so
+// none is destroyed while it runs.
 template <class Owner, class... Args>
 class Signal {
 public:
