@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiGraphics.h"
+#include "progression/Coins.h"
 #include "progression/Counters.h"
 #include "progression/LoadingPercent.h"
 
@@ -33,7 +34,7 @@ void MissionOutcome::CompleteMission(const IntKey& passedKey, int32_t selectedLe
     // The counter grows only for a mission at or beyond the unlock frontier.
     if (selectedLevel >= passed) Write(store, passedKey, SaturatingAdd(passed, 1));
     a.CurrentCoins = Read(store, keys::Coins);
-    Write(store, keys::Coins, SaturatingAdd(a.CurrentCoins, 1000));
+    AddCoins(store, 1000);
 }
 
 void MissionOutcome::CompletedLevel() { CompleteMission(keys::LevelPassed, face_.SelectLevel, face_.CurrentLevel); }
