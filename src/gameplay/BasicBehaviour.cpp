@@ -135,14 +135,15 @@ void BasicBehaviour::OnTriggerEnter(Collider& other) {
 void BasicBehaviour::Board(SceneObject& seatTrigger) {
     ActivityManager* manager = ActivityManager::Instance(GetEngine());
     if (!manager) return;
-    if (manager->PlayerCam) {
-        if (auto* orbit = manager->PlayerCam->GetComponent<ThirdPersonOrbitCamBasic>()) orbit->SetEnabled(false);
+    const VehicleRig& rig = manager->Rig();
+    if (rig.walkingCamera) {
+        if (auto* orbit = rig.walkingCamera->GetComponent<ThirdPersonOrbitCamBasic>()) orbit->SetEnabled(false);
     }
-    SetActive(manager->PlayerUI, false);
-    SetActive(manager->PlayerCharacter, false);
+    SetActive(rig.walkingUI, false);
+    SetActive(rig.walkingDriver, false);
     Equipments* set = Equipments::Instance(GetEngine());
-    if (manager->PlayerCam && set && set->SitCamPos) {
-        Transform& view = manager->PlayerCam->GetTransform();
+    if (rig.walkingCamera && set && set->SitCamPos) {
+        Transform& view = rig.walkingCamera->GetTransform();
         view.SetPosition(set->SitCamPos->GetTransform().Position());
         view.SetRotation(set->SitCamPos->GetTransform().Rotation());
     }
