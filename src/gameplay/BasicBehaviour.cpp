@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "gameplay/ActivityManager.h"
 #include "gameplay/Equipments.h"
-#include "gameplay/GenericBehaviour.h"
 #include "gameplay/ThirdPersonOrbitCamBasic.h"
 #include "platform/presentation/Animator.h"
 #include "platform/physics/Collider.h"
@@ -55,6 +55,18 @@ void CheckDriver(BasicBehaviour& driver, std::vector<std::string>& problems) {
     }
 }
 
+const ClassRegistration<GenericBehaviour> behaviourRegistration("GenericBehaviour", [](auto& c) {
+    c.Field("behaviourManager", &GenericBehaviour::behaviourManager);
+    c.Field("behaviourCode", &GenericBehaviour::behaviourCode);
+});
+
+// FNV-1a: the same class gets the same code in every run.
+int32_t CodeOf(std::string_view className) {
+    uint32_t hash = 2166136261u;
+    for (char ch : className) hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
+    return static_cast<int32_t>(hash);
+}
+
 const ClassRegistration<BasicBehaviour> registration("BasicBehaviour", [](auto& c) {
     using B = BasicBehaviour;
     c.Field("joystick", &B::joystick);
@@ -71,6 +83,11 @@ const ClassRegistration<BasicBehaviour> registration("BasicBehaviour", [](auto& 
 });
 
 }  // namespace
+
+void GenericBehaviour::OnCreated() {
+    behaviourManager = Object().GetComponent<BasicBehaviour>();
+    behaviourCode = CodeOf(Class().name);
+}
 
 void BasicBehaviour::OnCreated() {
     anim = Object().GetComponent<Animator>();
