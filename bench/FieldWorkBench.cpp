@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "FieldProject.h"
-#include "app/GameSetup.h"
+#include "app/setup/GameSetup.h"
 #include "gameplay/ActivityManager.h"
 #include "gameplay/Equipments.h"
 #include "mechanics/Fields.h"

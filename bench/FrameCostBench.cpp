@@ -38,7 +38,7 @@
 
 #include "FieldProject.h"
 #include "Serpentine.h"
-#include "app/GameSetup.h"
+#include "app/setup/GameSetup.h"
 #include "gameplay/ActivityManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AutopilotRun.h"
-#include "app/HeadlessRun.h"
+#include "app/autopilot/AutopilotRun.h"
+#include "app/setup/PlayOptions.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <epoxy/gl.h>
 
 #include "FieldProject.h"
-#include "app/GameSetup.h"
-#include "app/WindowContext.h"
-#include "app/WindowGame.h"
-#include "app/WindowMeshes.h"
-#include "app/WindowRenderer.h"
+#include "app/setup/GameSetup.h"
+#include "app/window/Context.h"
+#include "app/window/Game.h"
+#include "app/window/render/Meshes.h"
+#include "app/window/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/presentation/Camera.h"
 #include "platform/ui/Canvas.h"

@@ -1,13 +1,14 @@
 #include "gameplay/Autopilot.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string_view>
 
 #include "gameplay/ActivityManager.h"
+#include "gameplay/Equipments.h"
+#include "gameplay/Implements.h"
 #include "mechanics/EditorPath.h"
 #include "mechanics/Fields.h"
+#include "mechanics/PatchKinds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/HeldControls.h"
@@ -19,8 +20,6 @@ namespace furrow {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kPatchTags = {"Plogh",  "Plain",       "Seeding",    "SmallGrass", "BigGrass",
-                                                        "GrassWheat", "Wheat", "RemoveWheat", "GrassCutter"};
 constexpr float kRouteLookAhead = 5;
 constexpr float kFieldLookAhead = 4;
 constexpr float kWheelbase = 2.4f;
@@ -30,27 +29,39 @@ constexpr float kBoardingRange = 40;
 // A field is gone over again, from the patches left, at most this often.
 constexpr int kFieldPasses = 3;
 
-bool IsPatchTag(std::string_view tag) {
-    return std::find(kPatchTags.begin(), kPatchTags.end(), tag) != kPatchTags.end();
-}
-
+// Every patch field work would work, whichever implement comes to it.
 void CollectPatches(SceneObject& object, std::vector<SceneObject*>& out) {
-    if (IsPatchTag(object.Tag()) && object.GetComponent<Collider>()) out.push_back(&object);
+    if (FindPatchKind(object.Tag()) && object.GetComponent<Collider>()) out.push_back(&object);
     for (size_t i = 0; i < object.ChildCount(); ++i) CollectPatches(object.Child(i), out);
 }
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
-// The working volume a vehicle carries switched on: an attached implement's
-// box once field work has started, or the harvester's header.
-BoxCollider* WorkingBox(VehicleController& vehicle) {
-    std::vector<Fields*> volumes;
-    vehicle.Object().GetComponentsInChildren(volumes);
-    for (Fields* volume : volumes) {
-        auto* box = volume->Object().GetComponent<BoxCollider>();
-        if (box && box->IsActiveAndEnabled()) return box;
+// An implement's working volume on a vehicle, if the vehicle carries it:
+// an implement of the tractor's set, or the harvester's own child.
+SceneObject* VolumeOn(const Implement& implement, SceneObject& vehicle) {
+    if (implement.works.empty()) return nullptr;
+    if (!implement.part) return vehicle.FindChild(implement.name);
+    auto* set = vehicle.GetComponent<Equipments>();
+    return set ? set->*implement.part : nullptr;
+}
+
+// The implement a vehicle works with, and its working volume: the one it
+// carries switched on (an attached implement's once field work has
+// started, or the harvester's header).
+struct Working {
+    const Implement* implement = nullptr;
+    BoxCollider* volume = nullptr;
+};
+
+Working WorkingOn(VehicleController& vehicle) {
+    for (const Implement& implement : AllImplements()) {
+        SceneObject* object = VolumeOn(implement, vehicle.Object());
+        if (!object || !object->GetComponent<Fields>()) continue;
+        auto* box = object->GetComponent<BoxCollider>();
+        if (box && box->IsActiveAndEnabled()) return {&implement, box};
     }
-    return nullptr;
+    return {};
 }
 
 // From the wheels' hubs, so the harvester's long frame turns as it does.
@@ -218,14 +229,16 @@ void Autopilot::HoldStill() {
     engine_.Module<HeldControls>().script = {0, 0, 1};
 }
 
-// The remaining patches of the level, lane by lane, in the working width
-// of the implement the vehicle carries. A vehicle with nothing to work
-// with plans nothing: it waits where its route ended.
+// The remaining patches of the level that the vehicle's implement works,
+// in its pattern and working width. A vehicle with nothing to work with
+// plans nothing: it waits where its route ended.
 bool Autopilot::PlanField(VehicleController& vehicle) {
+    Working working = WorkingOn(vehicle);
+    if (!working.implement) return false;
     FieldArea area{1e9f, -1e9f, 1e9f, -1e9f};
     bool any = false;
     for (SceneObject* patch : patches_) {
-        if (!IsPatchTag(patch->Tag()) || !patch->ActiveInScene()) continue;
+        if (!working.implement->Works(patch->Tag()) || !patch->ActiveInScene()) continue;
         Vector3 at = patch->GetTransform().Position();
         Vector3 half = patch->GetTransform().LossyScale() * 0.5f;
         area.minX = std::min(area.minX, at.x - half.x);
@@ -234,10 +247,11 @@ bool Autopilot::PlanField(VehicleController& vehicle) {
         area.maxZ = std::max(area.maxZ, at.z + half.z);
         any = true;
     }
-    BoxCollider* box = WorkingBox(vehicle);
-    if (!any || !box) return false;
-    float width = box->Size().x * box->Object().GetTransform().LossyScale().x;
-    pursuit_ = PathPursuit(FieldRows(area, width, vehicle.Object().GetTransform().Position()), kFieldLookAhead);
+    if (!any) return false;
+    BoxCollider& box = *working.volume;
+    float width = box.Size().x * box.Object().GetTransform().LossyScale().x;
+    pursuit_ = PathPursuit(working.implement->pattern(area, width, vehicle.Object().GetTransform().Position()),
+                           kFieldLookAhead);
     onField_ = true;
     ++fieldPasses_;
     return true;

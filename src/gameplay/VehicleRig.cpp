@@ -1,10 +1,10 @@
 #include "gameplay/VehicleRig.h"
 
-#include <initializer_list>
-#include <utility>
+#include <vector>
 
 #include "gameplay/AdvertCues.h"
 #include "gameplay/Equipments.h"
+#include "gameplay/Implements.h"
 #include "gameplay/ThirdPersonOrbitCamBasic.h"
 #include "mechanics/Fields.h"
 #include "platform/audio/AudioListener.h"
@@ -29,15 +29,11 @@ SceneObject* ChildOf(SceneObject* object, size_t index) {
     return object && index < object->ChildCount() ? &object->Child(index) : nullptr;
 }
 
-// The implements a mission chooses between; choosing one takes the others off.
-constexpr VehicleRig::Part kMissionImplements[] = {&Equipments::Seeder, &Equipments::Ploughing, &Equipments::SprayTank,
-                                                   &Equipments::WaterTank, &Equipments::Cutter};
-
 // Switches an implement's working volume on, and the children it works with.
-void StartWork(SceneObject* implement, std::initializer_list<std::pair<size_t, bool>> children) {
+void StartWork(SceneObject* implement, const std::vector<ChildSwitch>& children) {
     if (!implement) return;
     if (auto* volume = implement->GetComponent<BoxCollider>()) volume->SetEnabled(true);
-    for (auto [child, on] : children) SetActive(ChildOf(implement, child), on);
+    for (ChildSwitch change : children) SetActive(ChildOf(implement, change.child), change.on);
 }
 
 void MoveTo(SceneObject* object, const SceneObject* marker) {
@@ -126,28 +122,37 @@ Routine VehicleRig::HandOverToHarvester() {
 
 // Trolleys, implements and the attach panel.
 
-void VehicleRig::EnableTrolley(Part trolley, float distance, SceneObject* marker) {
-    if (Equipments* set = Equipments::Instance(owner_.GetEngine())) SetActive(set->*trolley, true);
-    TakePose(marker);
+// An implement goes on: what it takes off comes off, and the follow camera
+// takes the values its row frames it with.
+void VehicleRig::PutOn(const Implement& implement) {
+    if (Equipments* set = Equipments::Instance(owner_.GetEngine())) {
+        for (Part other : implement.takesOff) {
+            if (other != implement.part) SetActive(set->*other, false);
+        }
+        SetActive(set->*implement.part, true);
+    }
+    const Framing& framing = implement.framing;
+    if (!framing.height && !framing.distance && !framing.pitch) return;
     if (VehicleCamera* camera = FollowCamera()) {
-        camera->TPSHeight = 4;
-        camera->TPSDistance = distance;
-        camera->TPSPitch = 16;
+        camera->TPSHeight = framing.height.value_or(camera->TPSHeight);
+        camera->TPSDistance = framing.distance.value_or(camera->TPSDistance);
+        camera->TPSPitch = framing.pitch.value_or(camera->TPSPitch);
     }
 }
 
-void VehicleRig::EnableTractorTrolly(SceneObject* marker) { EnableTrolley(&Equipments::Trolly, 14, marker); }
+void VehicleRig::EnableTrolley(Part trolley, SceneObject* marker) {
+    PutOn(ImplementFor(trolley));
+    TakePose(marker);
+}
 
-void VehicleRig::EnableVarloTrolly(SceneObject* marker) { EnableTrolley(&Equipments::VarloTrolly, 16, marker); }
+void VehicleRig::EnableTractorTrolly(SceneObject* marker) { EnableTrolley(&Equipments::Trolly, marker); }
+
+void VehicleRig::EnableVarloTrolly(SceneObject* marker) { EnableTrolley(&Equipments::VarloTrolly, marker); }
 
 void VehicleRig::EnableTractorPloghing(SceneObject* marker) {
     AttachPanel();
-    if (Equipments* set = Equipments::Instance(owner_.GetEngine())) {
-        SetActive(set->Ploughing, true);
-        SetActive(set->Seeder, false);
-    }
+    PutOn(ImplementFor(&Equipments::Ploughing));
     TakePose(marker);
-    SetFollowDistance(10);
     PlayerKinematic(false);
 }
 
@@ -162,43 +167,22 @@ void VehicleRig::OkAttachPanel() {
     adverts_.InterstitialForBanner();
 }
 
-void VehicleRig::SelectImplement(Part implement) {
-    Equipments* set = Equipments::Instance(owner_.GetEngine());
-    if (!set) return;
-    bool listed = false;
-    for (Part part : kMissionImplements) {
-        SetActive(set->*part, part == implement);
-        listed = listed || part == implement;
-    }
-    if (!listed) SetActive(set->*implement, true);
-}
+void VehicleRig::SelectImplement(Part implement) { PutOn(ImplementFor(implement)); }
 
 void VehicleRig::EnableSeeder() { SelectImplement(&Equipments::Seeder); }
 void VehicleRig::EnableSpraytank() { SelectImplement(&Equipments::SprayTank); }
 void VehicleRig::EnableGrassCutter() { SelectImplement(&Equipments::Cutter); }
+void VehicleRig::EnableWaterTanker() { SelectImplement(&Equipments::WaterTanker); }
+void VehicleRig::EnableWatertank() { SelectImplement(&Equipments::WaterTank); }
 void VehicleRig::EnablePlanner() { SelectImplement(&Equipments::Planner); }
 
-void VehicleRig::EnableWaterTanker() {
-    SelectImplement(&Equipments::WaterTanker);
-    SetFollowDistance(13);
-}
-
-void VehicleRig::EnableWatertank() {
-    SelectImplement(&Equipments::WaterTank);
-    SetFollowDistance(13);
-}
-
-// Field work starts: every implement's working volume comes on.
+// Field work starts: every implement's working volume in the set comes on.
 void VehicleRig::Ploughing() {
     Equipments* set = Equipments::Instance(owner_.GetEngine());
     if (!set) return;
-    StartWork(set->Planner, {});
-    StartWork(set->Ploughing, {{4, true}, {5, false}, {6, true}});
-    StartWork(set->Seeder, {{0, true}});
-    StartWork(set->SprayTank, {{0, true}});
-    StartWork(set->WaterTank, {});
-    StartWork(set->Cutter, {{6, true}});
-    StartWork(set->WaterTanker, {{0, true}});
+    for (const Implement& implement : AllImplements()) {
+        if (implement.part && !implement.works.empty()) StartWork(set->*implement.part, implement.startWork);
+    }
 }
 
 void VehicleRig::OnEmitting() {

@@ -10,6 +10,7 @@ namespace furrow {
 class AdvertCues;
 class Component;
 class Equipments;
+struct Implement;
 class SceneObject;
 class Slider;
 class VehicleCamera;
@@ -63,6 +64,7 @@ public:
     void OkAttachPanel();
     void EnableSeedingScene(SceneObject* marker);
     void EnableWaterFillerScene(SceneObject* marker);
+    // The mission's implement goes on, and what its row takes off comes off.
     void EnableSeeder();
     void EnableSpraytank();
     void EnableGrassCutter();
@@ -85,9 +87,9 @@ public:
     void PlaceTractor(const SceneObject& marker);
 
 private:
-    void EnableTrolley(Part trolley, float distance, SceneObject* marker);
-    // The mission's implement: on, and every other mission implement off.
+    void EnableTrolley(Part trolley, SceneObject* marker);
     void SelectImplement(Part implement);
+    void PutOn(const Implement& implement);
     void SetFollowDistance(float distance);
     VehicleCamera* FollowCamera();
     void TakePose(SceneObject* marker);

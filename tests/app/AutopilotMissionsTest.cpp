@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RunFurrow.h"
-#include "app/AutopilotRun.h"
+#include "app/autopilot/AutopilotRun.h"
 
 namespace furrow {
 namespace {
@@ -11,6 +11,7 @@ struct MissionCase {
     std::vector<std::string> names;  // empty: refused
     const char* error;
 };
+void PrintTo(const MissionCase& c, std::ostream* out) { *out << c.text; }
 
 class ParseMissionsTest : public ::testing::TestWithParam<MissionCase> {};
 
@@ -70,6 +71,7 @@ struct CommandCase {
     int status;
     const char* output;
 };
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << "furrow " << c.arguments; }
 
 // The runs keep their (unused) save directory out of the user's own.
 constexpr const char* kScratchData = "env XDG_DATA_HOME=/tmp/furrow-autopilot-test";

@@ -159,5 +159,27 @@ TEST(Cli, ValidateFaultsWhatPlayingRefuses) {
     }
 }
 
+// Two scenes built on one base: a fault written in the base is told for
+// each scene read on it, at the base's file and pointer, and a reference of
+// the base that only one of the scenes cannot give is told for that one.
+TEST(Cli, ValidateNamesFaultsInABaseForEachSceneBuiltOnIt) {
+    TempProject data;
+    data.Write("scenes/prefabs/Stage.json", R"({"objects": [
+      {"name": "Start", "components": [{"class": "Button",
+        "onClick": [{"target": "Level/Goal", "call": "SceneObject.SetActive", "arg": true}]}]},
+      {"slot": true},
+      {"name": "Sky", "active": 1}]})");
+    data.Scenes({{"One", R"({"base": "prefabs/Stage.json", "objects": [{"name": "Level", "children": [{"name": "Goal"}]}]})"},
+                 {"Two", R"({"base": "prefabs/Stage.json", "objects": [{"name": "Level"}]})"}});
+    Outcome outcome = RunFurrow("validate", "env FURROW_DATA_DIR='" + data.Dir().string() + "'");
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    EXPECT_EQ(outcome.output,
+              "scenes/prefabs/Stage.json: /objects/2/active: expected true or false, found 1 (read as the base of scenes/One.json)\n"
+              "scenes/prefabs/Stage.json: /objects/2/active: expected true or false, found 1 (read as the base of scenes/Two.json)\n"
+              "scenes/prefabs/Stage.json: /objects/0/components/0/onClick/0/target: dangling reference \"Level/Goal\": "
+              "\"Level\" has no child \"Goal\" (read as the base of scenes/Two.json)\n"
+              "2 scene files, 3 faults\n");
+}
+
 }  // namespace
 }  // namespace furrow::testing

@@ -4,7 +4,7 @@
 
 #include "../platform/Recorder.h"
 #include "../platform/TempProject.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Reflection.h"
 #include "../CaseName.h"
 

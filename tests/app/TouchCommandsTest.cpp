@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "../platform/TempProject.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "../CaseName.h"
@@ -54,6 +54,7 @@ struct TouchFault {
     const char* script;
     const char* output;
 };
+void PrintTo(const TouchFault& c, std::ostream* out) { *out << c.name; }
 
 const TouchFault kFaults[] = {
     {"ReleaseOfAFingerNotDown", "release 2\n",

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stb_truetype.h>
 
-#include "app/WindowFont.h"
+#include "app/window/ui/Font.h"
 
 namespace furrow::testing {
 namespace {

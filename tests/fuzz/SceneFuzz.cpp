@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameSetup.h"
+#include "app/setup/GameSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));

@@ -69,6 +69,7 @@ struct StatementCase {
     int32_t mode, levels, cultivation;
     std::string statement;
 };
+void PrintTo(const StatementCase& c, std::ostream* out) { *out << c.name; }
 
 class BriefingText : public ::testing::TestWithParam<StatementCase> {};
 

@@ -196,6 +196,7 @@ struct TypingCase {
     std::vector<std::string> shown;
     double seconds;  // waits of 0.1 s: one more than the letters
 };
+void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }
 
 class BriefingTyping : public ::testing::TestWithParam<TypingCase> {};
 

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "PhysicsProbe.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "platform/presentation/Animator.h"
 #include "platform/input/HeldControls.h"
 #include "../CaseName.h"
@@ -67,6 +67,7 @@ struct FailureCase {
     const char* script;
     const char* output;
 };
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsCommandFailures : public ::testing::TestWithParam<FailureCase> {};
 

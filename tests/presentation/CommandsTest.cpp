@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "Stage.h"
-#include "app/ScenarioRunner.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "platform/ui/Canvas.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerHandler.h"
@@ -31,6 +31,7 @@ struct FailureCase {
     const char* script;  // after the test menu is loaded
     const char* output;
 };
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class UiCommands : public ::testing::TestWithParam<FailureCase> {};
 

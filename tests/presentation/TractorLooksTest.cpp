@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSetup.h"
+#include "app/setup/GameSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/SceneFile.h"

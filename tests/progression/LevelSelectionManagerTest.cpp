@@ -18,6 +18,7 @@ struct UnlockCase {
     const char* cultivationLocks;
     bool contest;
 };
+void PrintTo(const UnlockCase& c, std::ostream* out) { *out << c.name; }
 
 class LevelMapUnlock : public ::testing::TestWithParam<UnlockCase> {};
 

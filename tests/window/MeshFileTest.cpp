@@ -5,8 +5,8 @@
 #include <string>
 
 #include "../platform/TempProject.h"
-#include "app/WindowMeshFile.h"
-#include "app/WindowMeshes.h"
+#include "app/window/render/MeshFile.h"
+#include "app/window/render/Meshes.h"
 #include "platform/core/Engine.h"
 
 namespace furrow::testing {

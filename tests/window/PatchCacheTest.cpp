@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
-#include "app/WindowMeshes.h"
-#include "app/WindowPatchCache.h"
+#include "app/window/render/Meshes.h"
+#include "app/window/render/PatchCache.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/presentation/Material.h"

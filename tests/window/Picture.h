@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/WindowContext.h"
+#include "app/window/Context.h"
 #include "platform/core/Math.h"
 #include "platform/ui/UiRect.h"
 

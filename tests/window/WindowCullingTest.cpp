@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/WindowCulling.h"
-#include "app/WindowRenderer.h"
+#include "app/window/render/Culling.h"
+#include "app/window/render/Renderer.h"
 
 namespace furrow::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/WindowAds.h"
-#include "app/WindowInput.h"
-#include "app/WindowMeshes.h"
-#include "app/WindowRenderer.h"
-#include "app/WindowTrails.h"
+#include "app/window/ui/Ads.h"
+#include "app/window/Input.h"
+#include "app/window/render/Meshes.h"
+#include "app/window/render/Renderer.h"
+#include "app/window/render/Trails.h"
 #include "platform/physics/Collider.h"
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/Material.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/WindowPalette.h"
+#include "app/window/render/Palette.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/presentation/Material.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../platform/TempProject.h"
-#include "app/WindowShaders.h"
+#include "app/window/gl/Shaders.h"
 
 namespace furrow::testing {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/core/ObjectPath.h"
 #include "platform/core/ObjectStamp.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/SceneFileLinks.h"
 #include "platform/core/SceneObject.h"
 
 namespace furrow {
@@ -25,40 +26,34 @@ using Json = nlohmann::json;
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// The objects of one file (a scene or one prefab instance), against which
-// that file's paths are resolved.
-struct Scope {
-    std::string file;
-    std::vector<SceneObject*> roots;
+// A root entry of the scene and the file it is written in: the scene's own,
+// or its base's.
+struct RootEntry {
+    const Json* entry;
+    SceneScope* scope;
+    std::string pointer;
 };
 
-struct PendingReference {
-    Scope* scope;
+// Where an object is written, for faults that name another one.
+struct Place {
+    const SceneScope* scope;
     std::string pointer;
-    std::string path;
-    const FieldType* type;  // Object or ComponentRef
-    void* field;
 };
 
-struct PendingCheck {
-    Scope* scope;
-    std::string pointer;
-    Component* component;
-};
+// The keys of a scene file, and of a prefab or a base.
+const std::vector<std::string> kSceneKeys = {"objects", "base"};
+const std::vector<std::string> kPartKeys = {"objects"};
 
-struct PendingCall {
-    Scope* scope;
-    std::string pointer;
-    EventCall* call;
-    std::string targetPath;
-    std::string callName;
-    const Json* argument;  // null when absent
-};
+bool IsSlot(const Json& entry) { return entry.is_object() && entry.contains("slot"); }
 
 class SceneBuilder {
 public:
     SceneBuilder(std::filesystem::path projectDir, const AssetCatalog& assets, const SceneLimits& limits)
-        : projectDir_(std::move(projectDir)), assets_(assets), limits_(limits) {}
+        : projectDir_(std::move(projectDir)),
+          links_(assets, [this](const SceneScope& scope, const std::string& pointer, const std::string& message) {
+              Fault(scope, pointer, message);
+          }),
+          limits_(limits) {}
 
     std::vector<std::string> faults;
 
@@ -67,24 +62,92 @@ public:
         std::vector<std::unique_ptr<SceneObject>> roots;
         const Json* document = Load(file);
         if (!document) return roots;
-        Scope& scope = NewScope(file);
-        if (!CheckDocument(*document, scope.file)) return roots;
-        const Json& objects = (*document)["objects"];
-        for (size_t i = 0; i < objects.size(); ++i) {
-            roots.push_back(BuildObject(objects[i], "/objects/" + std::to_string(i), scope));
+        SceneScope& scope = NewScope(file);
+        if (!CheckDocument(*document, scope, kSceneKeys)) return roots;
+        std::vector<RootEntry> entries = RootEntries(*document, scope);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            roots.push_back(BuildObject(*entries[i].entry, entries[i].pointer, *entries[i].scope));
             scope.roots.push_back(roots.back().get());
-            if (progress) progress(0.9f * static_cast<float>(i + 1) / static_cast<float>(objects.size() + 1));
+            if (progress) progress(0.9f * static_cast<float>(i + 1) / static_cast<float>(entries.size() + 1));
         }
-        CheckDuplicates(scope.roots, "/objects", scope.file, "");
-        Resolve(scope);
+        CheckDuplicates(scope.roots, "", [&](size_t i) { return Place{entries[i].scope, entries[i].pointer}; });
+        links_.Resolve(scope);
         return roots;
     }
 
 private:
-    Scope& NewScope(const std::filesystem::path& file) {
-        scopes_.push_back(std::make_unique<Scope>());
+    SceneScope& NewScope(const std::filesystem::path& file) {
+        scopes_.push_back(std::make_unique<SceneScope>());
         scopes_.back()->file = DisplayName(file);
         return *scopes_.back();
+    }
+
+    // The scene's roots in order: its own; or, built on a base, the base's
+    // with the scene's own where the base holds its slot.
+    std::vector<RootEntry> RootEntries(const Json& document, SceneScope& scene) {
+        std::vector<RootEntry> entries;
+        const Json& own = document["objects"];
+        if (!document.contains("base")) {
+            AddRoots(own, scene, entries);
+            return entries;
+        }
+        SceneScope* base = nullptr;
+        const Json* baseDocument = ReadBase(document["base"], scene, base);
+        if (!baseDocument) return entries;
+        const Json& shared = (*baseDocument)["objects"];
+        std::optional<size_t> slot;
+        for (size_t i = 0; i < shared.size(); ++i) {
+            std::string pointer = "/objects/" + std::to_string(i);
+            if (!IsSlot(shared[i])) {
+                entries.push_back({&shared[i], base, pointer});
+            } else if (slot) {
+                Fault(*base, pointer, "a second slot (the first is /objects/" + std::to_string(*slot) +
+                                          "): a base places the objects of a scene once");
+            } else {
+                if (shared[i].size() != 1 || shared[i]["slot"] != true) {
+                    Fault(*base, pointer, "expected {\"slot\": true} alone, found " + ShortJson(shared[i]));
+                }
+                slot = i;
+                AddRoots(own, scene, entries);
+            }
+        }
+        if (!slot) {
+            Fault(*base, "/objects", "no {\"slot\": true} to place the objects of the scene built on this base");
+            AddRoots(own, scene, entries);
+        }
+        return entries;
+    }
+
+    void AddRoots(const Json& objects, SceneScope& scope, std::vector<RootEntry>& entries) {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            std::string pointer = "/objects/" + std::to_string(i);
+            if (IsSlot(objects[i])) {
+                Fault(scope, pointer, "a slot belongs in a base, to place the objects of the scenes built on it");
+            } else {
+                entries.push_back({&objects[i], &scope, pointer});
+            }
+        }
+    }
+
+    // The base file a scene names, and `base`, the scope its objects are read in.
+    const Json* ReadBase(const Json& name, SceneScope& scene, SceneScope*& base) {
+        if (!name.is_string()) {
+            Fault(scene, "/base", "expected the file name of a base, found " + ShortJson(name));
+            return nullptr;
+        }
+        if (std::string why = DataPathFault(projectDir_ / "scenes", name.get<std::string>()); !why.empty()) {
+            Fault(scene, "/base", "base " + why + " (a base is a file under scenes/)");
+            return nullptr;
+        }
+        std::filesystem::path file = projectDir_ / "scenes" / name.get<std::string>();
+        const Json* document = Load(file);
+        if (!document) {
+            Fault(scene, "/base", "base " + ShortJson(name) + " could not be read");
+            return nullptr;
+        }
+        base = &NewScope(file);
+        base->sceneOfBase = &scene;
+        return CheckDocument(*document, *base, kPartKeys) ? document : nullptr;
     }
 
     std::string DisplayName(const std::filesystem::path& file) const {
@@ -94,8 +157,10 @@ private:
         return file.string();
     }
 
-    void Fault(const std::string& file, const std::string& pointer, const std::string& message) {
-        faults.push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
+    void Fault(const SceneScope& scope, const std::string& pointer, const std::string& message) {
+        std::string fault = scope.file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message;
+        if (scope.sceneOfBase) fault += " (read as the base of " + scope.sceneOfBase->file + ")";
+        faults.push_back(std::move(fault));
     }
 
     const Json* Load(const std::filesystem::path& file) {
@@ -110,20 +175,22 @@ private:
         return (cache_[key] = std::make_unique<Json>(std::move(*read.document))).get();
     }
 
-    bool CheckDocument(const Json& document, const std::string& file) {
+    bool CheckDocument(const Json& document, const SceneScope& scope, const std::vector<std::string>& keys) {
         if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
-            Fault(file, "", "expected an object with an \"objects\" array");
+            Fault(scope, "", "expected an object with an \"objects\" array");
             return false;
         }
         for (const auto& [key, value] : document.items()) {
-            if (key != "objects") Fault(file, "/" + key, "unknown key (expected only \"objects\")");
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+            Fault(scope, "/" + key, keys.size() == 1 ? "unknown key (expected only " + Quote(keys[0]) + ")"
+                                                     : "unknown key (expected one of: " + JoinNames(keys) + ")");
         }
         return true;
     }
 
-    std::unique_ptr<SceneObject> BuildObject(const Json& entry, const std::string& pointer, Scope& scope) {
+    std::unique_ptr<SceneObject> BuildObject(const Json& entry, const std::string& pointer, SceneScope& scope) {
         if (!entry.is_object()) {
-            Fault(scope.file, pointer, "expected an object, found " + ShortJson(entry));
+            Fault(scope, pointer, "expected an object, found " + ShortJson(entry));
             return std::make_unique<SceneObject>("?");
         }
         static const std::vector<std::string> keys = {"name", "tag", "active", "position", "rotation", "scale",
@@ -131,7 +198,7 @@ private:
         static const std::unordered_set<std::string_view> known(keys.begin(), keys.end());
         for (const auto& [key, value] : entry.items()) {
             if (!known.contains(key)) {
-                Fault(scope.file, pointer + "/" + key, "unknown key (expected one of: " + JoinNames(keys) + ")");
+                Fault(scope, pointer + "/" + key, "unknown key (expected one of: " + JoinNames(keys) + ")");
             }
         }
         std::unique_ptr<SceneObject> object;
@@ -140,10 +207,10 @@ private:
             object = Instantiate(entry["prefab"], pointer + "/prefab", scope);
         } else {
             object = std::make_unique<SceneObject>("Object");
-            if (!entry.contains("name")) Fault(scope.file, pointer, "missing \"name\"");
+            if (!entry.contains("name")) Fault(scope, pointer, "missing \"name\"");
         }
         if (entry.contains("overrides") && !isInstance) {
-            Fault(scope.file, pointer + "/overrides", "\"overrides\" only applies to a prefab instance");
+            Fault(scope, pointer + "/overrides", "\"overrides\" only applies to a prefab instance");
         }
         ApplyProperties(*object, entry, pointer, scope, isInstance);
         if (entry.contains("grid")) BuildGrid(*object, entry["grid"], pointer + "/grid", scope);
@@ -153,10 +220,10 @@ private:
 
     // Name, tag, flag, pose, components and children of an entry, applied to
     // a new object or over a prefab instance.
-    void ApplyProperties(SceneObject& object, const Json& entry, const std::string& pointer, Scope& scope, bool patch) {
+    void ApplyProperties(SceneObject& object, const Json& entry, const std::string& pointer, SceneScope& scope, bool patch) {
         if (auto name = ReadString(entry, "name", pointer, scope)) {
             if (name->find_first_of("/#$%") != std::string::npos) {
-                Fault(scope.file, pointer + "/name", "the name " + ShortJson(entry["name"]) +
+                Fault(scope, pointer + "/name", "the name " + ShortJson(entry["name"]) +
                                                          " holds one of / # $ %, which object paths give a meaning to");
             }
             object.SetName(*name);
@@ -175,7 +242,7 @@ private:
         if (entry.contains("children")) {
             const Json& children = entry["children"];
             if (!children.is_array()) {
-                Fault(scope.file, pointer + "/children", "expected an array of objects");
+                Fault(scope, pointer + "/children", "expected an array of objects");
             } else {
                 for (size_t i = 0; i < children.size(); ++i) {
                     object.AddChild(BuildObject(children[i], pointer + "/children/" + std::to_string(i), scope));
@@ -184,10 +251,11 @@ private:
         }
         std::vector<SceneObject*> children;
         for (size_t i = 0; i < object.ChildCount(); ++i) children.push_back(&object.Child(i));
-        CheckDuplicates(children, pointer + "/children", scope.file, object.Name() + "/");
+        CheckDuplicates(children, object.Name() + "/",
+                        [&](size_t i) { return Place{&scope, pointer + "/children/" + std::to_string(i)}; });
     }
 
-    std::optional<std::string> ReadString(const Json& entry, const char* key, const std::string& pointer, Scope& scope) {
+    std::optional<std::string> ReadString(const Json& entry, const char* key, const std::string& pointer, SceneScope& scope) {
         std::string text;
         if (!entry.contains(key) || !Read(FieldTypeOf<std::string>(), entry[key], &text, pointer + "/" + key, scope)) {
             return std::nullopt;
@@ -195,46 +263,25 @@ private:
         return text;
     }
 
-    bool ReadVector(const Json& entry, const char* key, const std::string& pointer, Scope& scope, Vector3& out) {
+    bool ReadVector(const Json& entry, const char* key, const std::string& pointer, SceneScope& scope, Vector3& out) {
         return entry.contains(key) && Read(FieldTypeOf<Vector3>(), entry[key], &out, pointer + "/" + key, scope);
     }
 
-    // What the value codecs see of this builder while they read one file's values.
-    class ValueReader : public SceneValueReader {
-    public:
-        ValueReader(SceneBuilder& builder, Scope& scope) : builder_(builder), scope_(scope) {}
-        const AssetCatalog& Assets() const override { return builder_.assets_; }
-        void Fault(const std::string& pointer, const std::string& message) override {
-            builder_.Fault(scope_.file, pointer, message);
-        }
-        void Refer(const std::string& pointer, const std::string& path, const FieldType& type, void* field) override {
-            builder_.references_.push_back({&scope_, pointer, path, &type, field});
-        }
-        void Bind(const std::string& pointer, EventCall& call, const std::string& targetPath, const std::string& callName,
-                  const Json* argument) override {
-            builder_.calls_.push_back({&scope_, pointer, &call, targetPath, callName, argument});
-        }
-
-    private:
-        SceneBuilder& builder_;
-        Scope& scope_;
-    };
-
-    bool Read(const FieldType& type, const Json& value, void* out, const std::string& pointer, Scope& scope) {
-        ValueReader reader(*this, scope);
+    bool Read(const FieldType& type, const Json& value, void* out, const std::string& pointer, SceneScope& scope) {
+        SceneFileLinks::Reader reader(links_, scope);
         return ReadSceneValue(type, value, out, pointer, reader);
     }
 
-    void ApplyComponents(SceneObject& object, const Json& list, const std::string& pointer, Scope& scope, bool patch) {
+    void ApplyComponents(SceneObject& object, const Json& list, const std::string& pointer, SceneScope& scope, bool patch) {
         if (!list.is_array()) {
-            Fault(scope.file, pointer, "expected an array of components");
+            Fault(scope, pointer, "expected an array of components");
             return;
         }
         for (size_t i = 0; i < list.size(); ++i) {
             std::string at = pointer + "/" + std::to_string(i);
             const Json& entry = list[i];
             if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string()) {
-                Fault(scope.file, at, "expected a component: {\"class\": NAME, FIELD: VALUE, ...}");
+                Fault(scope, at, "expected a component: {\"class\": NAME, FIELD: VALUE, ...}");
                 continue;
             }
             std::string className = entry["class"].get<std::string>();
@@ -244,11 +291,11 @@ private:
                 for (const ClassInfo* c : ClassRegistry::Get().All()) {
                     if (c->isComponent && c->create && !c->engineOnly) known.push_back(c->name);
                 }
-                Fault(scope.file, at + "/class", "unknown component class " + Quote(className) + " (known: " + JoinNames(known) + ")");
+                Fault(scope, at + "/class", "unknown component class " + Quote(className) + " (known: " + JoinNames(known) + ")");
                 continue;
             }
             if (info->engineOnly) {
-                Fault(scope.file, at + "/class", "class " + Quote(className) +
+                Fault(scope, at + "/class", "class " + Quote(className) +
                                                      " belongs to the engine and cannot be put on an object in a scene file");
                 continue;
             }
@@ -260,7 +307,7 @@ private:
             }
             if (!component) {
                 component = &object.AddComponent(*info);
-                checks_.push_back({&scope, at, component});
+                links_.Check(scope, at, *component);
             }
             for (const auto& [key, value] : entry.items()) {
                 if (key == "class") continue;
@@ -275,7 +322,7 @@ private:
                     for (const ClassInfo* c = info; c; c = c->Base()) {
                         for (const auto& f : c->fields) known.push_back(f.name);
                     }
-                    Fault(scope.file, at + "/" + key, "unknown field " + Quote(key) + " of class " + info->name +
+                    Fault(scope, at + "/" + key, "unknown field " + Quote(key) + " of class " + info->name +
                                                           " (known: " + JoinNames(known) + ")");
                     continue;
                 }
@@ -284,7 +331,7 @@ private:
         }
     }
 
-    void SetField(Component& component, const FieldInfo& field, const Json& value, const std::string& pointer, Scope& scope) {
+    void SetField(Component& component, const FieldInfo& field, const Json& value, const std::string& pointer, SceneScope& scope) {
         void* instance = static_cast<void*>(&component);
         if (field.address) {
             Read(*field.type, value, field.address(instance), pointer, scope);
@@ -296,7 +343,7 @@ private:
             case FieldKind::Object:
             case FieldKind::ComponentRef:
             case FieldKind::EventList:
-            case FieldKind::Array: return Fault(scope.file, pointer, "this field is set by the game, not by scene files");
+            case FieldKind::Array: return Fault(scope, pointer, "this field is set by the game, not by scene files");
             default: break;
         }
         std::shared_ptr<void> parsed = field.type->make();
@@ -305,18 +352,18 @@ private:
         if (recording_) (*recording_)[&component].push_back({&field, std::move(parsed)});
     }
 
-    std::unique_ptr<SceneObject> Instantiate(const Json& prefabName, const std::string& pointer, Scope& outer) {
+    std::unique_ptr<SceneObject> Instantiate(const Json& prefabName, const std::string& pointer, SceneScope& outer) {
         if (!prefabName.is_string()) {
-            Fault(outer.file, pointer, "expected a prefab file name, found " + ShortJson(prefabName));
+            Fault(outer, pointer, "expected a prefab file name, found " + ShortJson(prefabName));
             return std::make_unique<SceneObject>("?");
         }
         if (std::string why = DataPathFault(projectDir_ / "scenes", prefabName.get<std::string>()); !why.empty()) {
-            Fault(outer.file, pointer, "prefab " + why + " (a prefab is a file under scenes/)");
+            Fault(outer, pointer, "prefab " + why + " (a prefab is a file under scenes/)");
             return std::make_unique<SceneObject>("?");
         }
         if (++instances_ > limits_.prefabInstances) {
             if (instances_ == limits_.prefabInstances + 1) {
-                Fault(outer.file, pointer, "more than " + std::to_string(limits_.prefabInstances) +
+                Fault(outer, pointer, "more than " + std::to_string(limits_.prefabInstances) +
                                                " prefab instances in one scene (prefabs fan out too far)");
             }
             return std::make_unique<SceneObject>("?");
@@ -324,57 +371,57 @@ private:
         std::filesystem::path file = projectDir_ / "scenes" / prefabName.get<std::string>();
         std::string key = file.lexically_normal().string();
         if (std::find(instantiating_.begin(), instantiating_.end(), key) != instantiating_.end()) {
-            Fault(outer.file, pointer, "prefab " + ShortJson(prefabName) + " contains itself");
+            Fault(outer, pointer, "prefab " + ShortJson(prefabName) + " contains itself");
             return std::make_unique<SceneObject>("?");
         }
         const Json* document = Load(file);
         if (!document) {
-            Fault(outer.file, pointer, "prefab " + ShortJson(prefabName) + " could not be read");
+            Fault(outer, pointer, "prefab " + ShortJson(prefabName) + " could not be read");
             return std::make_unique<SceneObject>("?");
         }
-        Scope& scope = NewScope(file);
-        if (!CheckDocument(*document, scope.file) || (*document)["objects"].size() != 1) {
-            Fault(scope.file, "/objects", "a prefab holds exactly one root object");
+        SceneScope& scope = NewScope(file);
+        if (!CheckDocument(*document, scope, kPartKeys) || (*document)["objects"].size() != 1) {
+            Fault(scope, "/objects", "a prefab holds exactly one root object");
             return std::make_unique<SceneObject>("?");
         }
         instantiating_.push_back(key);
         auto root = BuildObject((*document)["objects"][0], "/objects/0", scope);
         instantiating_.pop_back();
         scope.roots.push_back(root.get());
-        Resolve(scope);
+        links_.Resolve(scope);
         return root;
     }
 
-    void ApplyOverrides(SceneObject& instance, const Json& overrides, const std::string& pointer, Scope& scope) {
-        if (!overrides.is_object()) return Fault(scope.file, pointer, "expected {\"Child/Path\": {...}, ...}");
+    void ApplyOverrides(SceneObject& instance, const Json& overrides, const std::string& pointer, SceneScope& scope) {
+        if (!overrides.is_object()) return Fault(scope, pointer, "expected {\"Child/Path\": {...}, ...}");
         for (const auto& [path, patch] : overrides.items()) {
             std::string at = pointer + "/" + path;
             std::string error;
             SceneObject* target = FindByPath({&instance}, instance.Name() + "/" + path, &error);
             if (!target) {
-                Fault(scope.file, at, "no object at " + Quote(path) + " in the prefab: " + error);
+                Fault(scope, at, "no object at " + Quote(path) + " in the prefab: " + error);
                 continue;
             }
             if (!patch.is_object()) {
-                Fault(scope.file, at, "expected an object of overrides");
+                Fault(scope, at, "expected an object of overrides");
                 continue;
             }
             ApplyProperties(*target, patch, at, scope, true);
         }
     }
 
-    void BuildGrid(SceneObject& object, const Json& grid, const std::string& pointer, Scope& scope) {
-        if (!grid.is_object()) return Fault(scope.file, pointer, "expected {\"prefab\": ..., \"rows\": R, \"columns\": C, \"spacing\": [dx, dz]}");
+    void BuildGrid(SceneObject& object, const Json& grid, const std::string& pointer, SceneScope& scope) {
+        if (!grid.is_object()) return Fault(scope, pointer, "expected {\"prefab\": ..., \"rows\": R, \"columns\": C, \"spacing\": [dx, dz]}");
         if (grid.contains("rows") && grid.contains("columns") && grid["rows"].is_number_integer() &&
             grid["columns"].is_number_integer() && grid["rows"].get<int64_t>() > 0 && grid["columns"].get<int64_t>() > 0 &&
             grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>() > static_cast<int64_t>(limits_.gridCells)) {
-            return Fault(scope.file, pointer, "rows x columns is " + std::to_string(grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>()) +
+            return Fault(scope, pointer, "rows x columns is " + std::to_string(grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>()) +
                                                   ", more than the " + std::to_string(limits_.gridCells) + " cells a grid may have");
         }
         auto count = [&](const char* key) -> int {
             if (!grid.contains(key) || !grid[key].is_number_integer() || grid[key].get<int64_t>() < 1 ||
                 grid[key].get<int64_t>() > 100000) {
-                Fault(scope.file, pointer + "/" + key, "expected a whole number from 1 to 100000");
+                Fault(scope, pointer + "/" + key, "expected a whole number from 1 to 100000");
                 return 0;
             }
             return grid[key].get<int>();
@@ -387,10 +434,10 @@ private:
         }
         for (const auto& [key, v] : grid.items()) {
             if (key != "prefab" && key != "rows" && key != "columns" && key != "spacing") {
-                Fault(scope.file, pointer + "/" + key, "unknown key (expected prefab, rows, columns, spacing)");
+                Fault(scope, pointer + "/" + key, "unknown key (expected prefab, rows, columns, spacing)");
             }
         }
-        if (!grid.contains("prefab")) return Fault(scope.file, pointer, "missing \"prefab\"");
+        if (!grid.contains("prefab")) return Fault(scope, pointer, "missing \"prefab\"");
         if (rows == 0 || columns == 0) return;
         size_t faultsBefore = faults.size();
         // The first cell is read from the prefab; while it reads without a
@@ -427,96 +474,24 @@ private:
         }
     }
 
-    void CheckDuplicates(const std::vector<SceneObject*>& siblings, const std::string& pointer, const std::string& file,
-                         const std::string& parentPath) {
+    // `place(i)` says where sibling i is written; asked only for faults.
+    template <class PlaceOf>
+    void CheckDuplicates(const std::vector<SceneObject*>& siblings, const std::string& parentPath, PlaceOf place) {
         std::map<std::string_view, size_t> seen;
         for (size_t i = 0; i < siblings.size(); ++i) {
             auto [it, fresh] = seen.emplace(siblings[i]->Name(), i);
-            if (!fresh) {
-                Fault(file, pointer + "/" + std::to_string(i),
-                      "duplicate path " + Quote(parentPath + siblings[i]->Name()) + " (also at " + pointer + "/" +
-                          std::to_string(it->second) + "): sibling names must differ");
-            }
+            if (fresh) continue;
+            Place here = place(i), first = place(it->second);
+            std::string also = first.pointer + (first.scope == here.scope ? "" : " of " + first.scope->file);
+            Fault(*here.scope, here.pointer, "duplicate path " + Quote(parentPath + siblings[i]->Name()) + " (also at " +
+                                                 also + "): sibling names must differ");
         }
-    }
-
-    void Resolve(Scope& scope) {
-        // Calls first: an object argument is one more reference to resolve.
-        for (auto& pending : calls_) {
-            if (pending.scope == &scope) ResolveCall(pending);
-        }
-        std::erase_if(calls_, [&](const PendingCall& c) { return c.scope == &scope; });
-        for (auto& ref : references_) {
-            if (ref.scope != &scope) continue;
-            std::string error;
-            SceneObject* object = FindByPath(scope.roots, ref.path, &error);
-            if (!object) {
-                Fault(scope.file, ref.pointer, "dangling reference " + Quote(ref.path) + ": " + error);
-                continue;
-            }
-            if (ref.type->kind == FieldKind::Object) {
-                *static_cast<SceneObject**>(ref.field) = object;
-                continue;
-            }
-            const ClassInfo* wanted = ref.type->ComponentClass();
-            Component* component = wanted ? object->FindComponent(*wanted) : nullptr;
-            if (!component || !ref.type->setRef(ref.field, component)) {
-                Fault(scope.file, ref.pointer,
-                      "object " + Quote(ref.path) + " has no " + (wanted ? wanted->name : std::string("such component")));
-            }
-        }
-        std::erase_if(references_, [&](const PendingReference& r) { return r.scope == &scope; });
-        for (const PendingCheck& check : checks_) {
-            if (check.scope != &scope) continue;
-            for (const ClassInfo* c = &check.component->Class(); c; c = c->Base()) {
-                for (const auto& run : c->checks) {
-                    std::vector<std::string> problems;
-                    run(static_cast<void*>(check.component), problems);
-                    for (const auto& problem : problems) Fault(scope.file, check.pointer, problem);
-                }
-            }
-        }
-        std::erase_if(checks_, [&](const PendingCheck& c) { return c.scope == &scope; });
-    }
-
-    void ResolveCall(PendingCall& pending) {
-        const std::string& file = pending.scope->file;
-        std::string error;
-        SceneObject* target = FindByPath(pending.scope->roots, pending.targetPath, &error);
-        if (!target) return Fault(file, pending.pointer + "/target", "dangling reference " + Quote(pending.targetPath) + ": " + error);
-        size_t dot = pending.callName.rfind('.');
-        if (dot == std::string::npos) return Fault(file, pending.pointer + "/call", "expected \"Class.Operation\", found " + Quote(pending.callName));
-        std::string className = pending.callName.substr(0, dot);
-        std::string operationName = pending.callName.substr(dot + 1);
-        const ClassInfo* info = ClassRegistry::Get().Find(className);
-        if (!info) return Fault(file, pending.pointer + "/call", "unknown class " + Quote(className));
-        const OperationInfo* operation = info->FindOperation(operationName);
-        if (!operation) {
-            std::vector<std::string> known;
-            for (const ClassInfo* c = info; c; c = c->Base()) {
-                for (const auto& o : c->operations) known.push_back(o.name);
-            }
-            return Fault(file, pending.pointer + "/call",
-                         "class " + info->name + " has no operation " + Quote(operationName) + " (known: " + JoinNames(known) + ")");
-        }
-        if (!InstanceOn(*target, *info)) {
-            return Fault(file, pending.pointer + "/target", "object " + Quote(pending.targetPath) + " has no " + info->name);
-        }
-        EventCall& call = *pending.call;
-        call.target = target;
-        call.targetClass = info;
-        call.operation = operation;
-        ValueReader reader(*this, *pending.scope);
-        ReadSceneArgument(info->name, *operation, pending.argument, call.argument, pending.pointer + "/arg", reader);
     }
 
     std::filesystem::path projectDir_;
-    const AssetCatalog& assets_;
     std::map<std::string, std::unique_ptr<Json>> cache_;
-    std::vector<std::unique_ptr<Scope>> scopes_;
-    std::vector<PendingReference> references_;
-    std::vector<PendingCall> calls_;
-    std::vector<PendingCheck> checks_;
+    std::vector<std::unique_ptr<SceneScope>> scopes_;
+    SceneFileLinks links_;
     std::vector<std::string> instantiating_;
     size_t instances_ = 0;
     // Set while a grid's first cell is read: what the file sets on each of its components.

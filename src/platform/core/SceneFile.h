@@ -45,6 +45,14 @@ struct SceneLoadResult {
 // Defaults are not written. Object references are paths from the roots of
 // the file they are written in; event lists are arrays of
 // {"target": PATH, "call": "Class.Operation", "arg": VALUE}.
+//
+// Scenes that share objects are built on one base: {"base":
+// "prefabs/DrivingScene.json", "objects": [...]}. The base is a file under
+// scenes/ with an "objects" array of its own, one entry of which is
+// {"slot": true}: the scene's roots are the base's, with the scene's own
+// objects in the slot's place. The base's paths and the scene's start from
+// all of those roots alike, and a fault in the base names the base's file
+// and pointer and the scene it was read for.
 SceneLoadResult ReadSceneFile(const std::filesystem::path& file, const std::filesystem::path& projectDir,
                               const AssetCatalog& assets, const std::function<void(float)>& progress = {},
                               const SceneLimits& limits = {});

@@ -1,3 +1,0 @@
-#include "app/Cli.h"
-
-int main(int argc, char** argv) { return furrow::RunCli(argc, argv); }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace furrow {
+
+struct EngineOptions;
+
+// What `furrow play` was asked for, windowed, headless or under the autopilot.
+struct PlayOptions {
+    std::filesystem::path projectDir;
+    std::filesystem::path saveDir;
+    std::optional<std::filesystem::path> script;
+    std::optional<double> seconds;
+    std::optional<uint32_t> seed;
+    std::optional<std::filesystem::path> trace;
+    bool fresh = false;
+    // A windowed run writes its last frame here as a PNG when it ends.
+    std::optional<std::filesystem::path> screenshot;
+    // Missions for the autopilot to play headless ("all", "cultivation:1"...).
+    std::optional<std::string> autopilot;
+    // The level set ("GameMode") the autopilot plays: 0 main, 1 second.
+    int levelSet = 0;
+};
+
+// Removes the save store (and its journal files) from the save directory.
+void ClearSaveStore(const std::filesystem::path& saveDir);
+
+// What every run of `furrow play` starts from, windowed or headless; clears
+// the store first when the run asks for a fresh one.
+EngineOptions StartPlay(const PlayOptions& options, bool headless);
+
+}  // namespace furrow

@@ -1,0 +1,67 @@
+#include "app/window/Game.h"
+
+#include <SDL.h>
+
+#include "app/window/Context.h"
+#include "app/window/render/Palette.h"
+#include "platform/core/Engine.h"
+#include "platform/presentation/Material.h"
+
+namespace furrow {
+
+WindowGame::WindowGame(Engine& engine, WindowContext& window)
+    : engine_(engine), window_(window), input_(engine), controller_(engine) {
+    input_.SetSizes(window_.WindowSize(), window_.DrawableSize());
+    // A game without its project folder (a test's own scene) keeps the name colours.
+    if (const std::filesystem::path& project = engine_.Options().projectDir; !project.empty()) {
+        try {
+            ApplyPalette(ReadMaterialPalette(project / "assets" / "materials.json"), engine_.Module<MaterialLibrary>());
+        } catch (const std::exception& error) {
+            engine_.ReportFault(std::string(error.what()) + "; materials keep the colours of their names");
+        }
+    }
+}
+
+bool WindowGame::Frame() {
+    input_.SetSizes(window_.WindowSize(), window_.DrawableSize());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (HandleWindowEvent(event)) continue;
+        controller_.Handle(event);
+        if (!input_.Handle(event)) return false;
+    }
+    if (!paused_) {
+        controller_.Apply();
+        engine_.RunFrame();
+        input_.AfterFrame();
+    }
+    Draw();
+    window_.Present();
+    return true;
+}
+
+bool WindowGame::HandleWindowEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        // Only a focus the window had and lost pauses: an offscreen window never has one.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) paused_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) paused_ = false;
+        return false;
+    }
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    SDL_Keycode key = event.key.keysym.sym;
+    bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        window_.ToggleFullScreen();
+        return true;
+    }
+    return false;
+}
+
+void WindowGame::Draw() { frame_.Draw(engine_, window_.DrawableSize()); }
+
+std::string WindowGame::SaveScreenshot(const std::filesystem::path& file) {
+    Draw();
+    return WriteBackBufferPng(window_, file);
+}
+
+}  // namespace furrow
