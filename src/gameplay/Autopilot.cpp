@@ -120,9 +120,10 @@ void Autopilot::ReadInput() {
 
 void Autopilot::Step() {
     ActivityManager* game = ActivityManager::Instance(engine_);
-    if (!game || !game->Player) return;
-    if (game->CompletedLevelPanel && game->CompletedLevelPanel->ActiveInScene()) return Finish(Outcome::Completed);
-    if (game->FailPanel && game->FailPanel->ActiveInScene()) return Finish(Outcome::Failed);
+    if (!game || !game->Rig().player.object) return;
+    const MissionOutcome& outcome = game->Outcome();
+    if (outcome.completedPanel && outcome.completedPanel->ActiveInScene()) return Finish(Outcome::Completed);
+    if (outcome.failPanel && outcome.failPanel->ActiveInScene()) return Finish(Outcome::Failed);
     if (PressOpenPanel()) return;
     if (phase_ == Phase::FindLevel) {
         SceneObject* level = CurrentLevel();
@@ -130,18 +131,20 @@ void Autopilot::Step() {
         if (!PrepareLevel(*level)) return;
         phase_ = Phase::Walk;
     }
-    if (game->PlayerCharacter && game->PlayerCharacter->ActiveInScene()) return Walk();
+    if (game->Rig().walkingDriver && game->Rig().walkingDriver->ActiveInScene()) return Walk();
     HeldControls& held = engine_.Module<HeldControls>();
     held.joystickHeld = false;
     held.joystick = {};
-    if (!game->VehicleCanvas || !game->VehicleCanvas->ActiveInScene()) return HoldStill();
+    if (!game->Rig().vehicleCanvas || !game->Rig().vehicleCanvas->ActiveInScene()) return HoldStill();
     Drive();
 }
 
 // One OK button a frame, as a finger would.
 bool Autopilot::PressOpenPanel() {
     ActivityManager& game = *ActivityManager::Instance(engine_);
-    for (SceneObject* panel : {game.InfoPanel, game.TractorPnl, game.TractorPnl1, game.AttachPnl, game.FieldPanel, game.rewardfail}) {
+    VehicleRig& rig = game.Rig();
+    for (SceneObject* panel : {game.Briefing().infoPanel, rig.tractorPanelCultivation, rig.tractorPanelCargo,
+                               rig.attachPanel, game.Briefing().fieldPanel, game.Adverts().rewardFailPanel}) {
         if (!panel || !panel->ActiveInScene()) continue;
         SceneObject* ok = panel->FindChild("Ok");
         Button* button = ok ? ok->GetComponent<Button>() : nullptr;
@@ -156,12 +159,13 @@ bool Autopilot::PressOpenPanel() {
 // The level the controller switched on for the saved mode.
 SceneObject* Autopilot::CurrentLevel() const {
     ActivityManager& game = *ActivityManager::Instance(engine_);
-    for (const auto* levels : {&game.LevelsCultivation, &game.Levels}) {
+    for (const auto* levels : {&game.Setup().cultivationLevels, &game.Setup().cargoLevels}) {
         for (SceneObject* level : *levels) {
             if (level && level->ActiveInScene()) return level;
         }
     }
-    if (game.TochanLEvels && game.TochanLEvels->ActiveInScene()) return game.TochanLEvels;
+    SceneObject* contest = game.Setup().contestGroup;
+    if (contest && contest->ActiveInScene()) return contest;
     return nullptr;
 }
 
@@ -171,7 +175,7 @@ bool Autopilot::PrepareLevel(SceneObject& level) {
     driving_ = nullptr;
     onField_ = false;
     fieldPasses_ = 0;
-    contest_ = &level == ActivityManager::Instance(engine_)->TochanLEvels;
+    contest_ = &level == ActivityManager::Instance(engine_)->Setup().contestGroup;
     // The contest has no road: the tractor starts chained to its opponent.
     if (contest_) {
         pursuit_ = {};
@@ -197,17 +201,17 @@ bool Autopilot::PrepareLevel(SceneObject& level) {
 // the on-foot camera sees it; it waits until the tractor has been put at
 // its start point.
 void Autopilot::Walk() {
-    ActivityManager& game = *ActivityManager::Instance(engine_);
+    VehicleRig& rig = ActivityManager::Instance(engine_)->Rig();
     HeldControls& held = engine_.Module<HeldControls>();
-    SceneObject* seat = SeatOf(*game.Player);
-    Vector3 driver = game.PlayerCharacter->GetTransform().Position();
+    SceneObject* seat = SeatOf(*rig.player.object);
+    Vector3 driver = rig.walkingDriver->GetTransform().Position();
     Vector3 to = seat ? Flat(seat->GetTransform().Position() - driver) : Vector3{};
-    if (!seat || !game.PlayerCam || to.Length() > kBoardingRange || to.Length() < 1e-3f) {
+    if (!seat || !rig.walkingCamera || to.Length() > kBoardingRange || to.Length() < 1e-3f) {
         held.joystickHeld = true;
         held.joystick = {};
         return;
     }
-    Vector3 forward = Flat(game.PlayerCam->GetTransform().Forward()).Normalized();
+    Vector3 forward = Flat(rig.walkingCamera->GetTransform().Forward()).Normalized();
     Vector3 right{forward.z, 0, -forward.x};
     to = to.Normalized();
     held.joystickHeld = true;
@@ -215,9 +219,9 @@ void Autopilot::Walk() {
 }
 
 VehicleController* Autopilot::DrivenVehicle() const {
-    ActivityManager& game = *ActivityManager::Instance(engine_);
-    if (game.Player->ActiveInScene()) return game.playerVehicle;
-    if (game.Harvester && game.Harvester->Object().ActiveInScene()) return game.Harvester;
+    VehicleRig& rig = ActivityManager::Instance(engine_)->Rig();
+    if (rig.player.object->ActiveInScene()) return rig.player.vehicle;
+    if (rig.harvester && rig.harvester->Object().ActiveInScene()) return rig.harvester;
     return nullptr;
 }
 
@@ -256,10 +260,10 @@ bool Autopilot::PlanField(VehicleController& vehicle) {
 // Full throttle, steered to keep the tractor heading straight away from
 // the opponent (chained behind it), so all its pull drags the opponent.
 void Autopilot::Pull(VehicleController& vehicle) {
-    ActivityManager& game = *ActivityManager::Instance(engine_);
-    auto opponent = std::find_if(game.OponnentTractor.begin(), game.OponnentTractor.end(),
+    const std::vector<SceneObject*>& opponents = ActivityManager::Instance(engine_)->Setup().opponents;
+    auto opponent = std::find_if(opponents.begin(), opponents.end(),
                                  [](SceneObject* object) { return object && object->ActiveInScene(); });
-    if (opponent == game.OponnentTractor.end()) return HoldStill();
+    if (opponent == opponents.end()) return HoldStill();
     Transform& pose = vehicle.Object().GetTransform();
     Vector3 away = Flat(pose.Position() - (*opponent)->GetTransform().Position()).Normalized();
     Vector3 aim = pose.Position() + away * kRouteLookAhead;

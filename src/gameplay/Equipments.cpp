@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/ActivityManager.h"
+#include "gameplay/PlayerTractor.h"
 #include "platform/presentation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
@@ -191,8 +191,8 @@ void Equipments::OnTriggerLeave(Collider& other) {
 }
 
 float Equipments::PlayerSpeed() {
-    ActivityManager* manager = ActivityManager::Instance(GetEngine());
-    VehicleController* vehicle = manager ? manager->PlayerVehicleController() : nullptr;
+    PlayerTractor* player = GetEngine().Current<PlayerTractor>();
+    VehicleController* vehicle = player ? player->ObjectVehicle() : nullptr;
     if (vehicle) return vehicle->Speed();
     if (!speedFaultReported_) {
         speedFaultReported_ = true;

@@ -69,8 +69,8 @@ TEST_P(ImplementRows, EveryRowIsCompleteAndMatchesTheDrivingScene) {
         if (!manager) manager = root->GetComponent<ActivityManager>();
     }
     ASSERT_FALSE(sets.empty());
-    ASSERT_TRUE(manager && manager->Harvester);
-    SceneObject& harvester = manager->Harvester->Object();
+    ASSERT_TRUE(manager && manager->Rig().harvester);
+    SceneObject& harvester = manager->Rig().harvester->Object();
 
     for (const Implement& implement : AllImplements()) {
         if (!implement.part) {
@@ -88,7 +88,7 @@ TEST_P(ImplementRows, EveryRowIsCompleteAndMatchesTheDrivingScene) {
     }
 
     int worked = 0;
-    for (SceneObject* level : manager->LevelsCultivation) {
+    for (SceneObject* level : manager->Setup().cultivationLevels) {
         std::set<std::string> kinds = KindsIn(*level);
         if (kinds.empty()) continue;
         ++worked;
