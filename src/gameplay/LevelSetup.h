@@ -55,6 +55,10 @@ public:
     void LoadTochan();
     void TochanComponentsEnable();
 
+    // The level being played: the one the saved keys switched on, or the
+    // pulling contest's. Null before the level choice.
+    SceneObject* PlayingLevel() const;
+
 private:
     void ShowModeGroup();
     // The driving canvas starts in the control mode chosen in the settings

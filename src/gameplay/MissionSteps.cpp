@@ -1,0 +1,150 @@
+#include "gameplay/MissionSteps.h"
+
+#include <cmath>
+#include <variant>
+
+#include "gameplay/ActivityManager.h"
+#include "gameplay/Equipments.h"
+#include "gameplay/PlayerTractor.h"
+#include "mechanics/FuelFilling.h"
+#include "mechanics/PatchKinds.h"
+#include "mechanics/TractorCustomEvents.h"
+#include "mechanics/TriggerEvents.h"
+#include "platform/core/EventList.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Slider.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace furrow {
+
+namespace {
+
+// The controller's operations a trigger runs when the player arrives, and
+// what the player is sent there for. The first of a list's calls found here
+// names its step.
+struct ByOperation {
+    std::string_view operation;
+    StepLine what;
+};
+
+constexpr std::string_view kBoard = "Board your tractor";
+
+const ByOperation kSteps[] = {
+    {"EnableTractorControl", {.line = kBoard, .onFoot = true}},
+    {"EnableTractorTrolly", {"Pick up the trolley"}},
+    {"EnableVarloTrolly", {"Pick up the trolley"}},
+    {"EnableTractorPloghing", {"Pick up the plough"}},
+    {"EnablePlanner", {"Pick up the planner"}},
+    {"EnableSeeder", {"Pick up the seeder"}},
+    {"EnableWaterTanker", {"Pick up the water tanker"}},
+    {"EnableWatertank", {"Pick up the fertilizer tank"}},
+    {"EnableSpraytank", {"Pick up the sprayer"}},
+    {"EnableGrassCutter", {"Pick up the grass cutter"}},
+    {"EnableSeedingScene", {"Load seed at the seed stop"}},
+    {"EnableWaterFillerScene", {"Fill up at the water stop"}},
+    {"FieldPnl", {.line = "Drive to the field", .toField = true}},
+    {"ontriggerfix", {.line = "Drive to the field", .toField = true}},
+    {"ChangeVehicleAtCamera", {"Drive to the harvester"}},
+    {"CompletedLevel", {.line = "Back to the barn", .withLoad = "Deliver the load to the barn"}},
+    {"CompletedLevelCultivation", {"Follow the arrows to the end"}},
+};
+
+// The fuel pump opens the panel that fills the tank.
+const StepLine kRefuel{"Refuel at the fuel pump"};
+
+bool Shown(const SceneObject* object) { return object && object->ActiveInScene(); }
+
+bool OpensFuelPanel(const EventCall& call) {
+    const auto* on = std::get_if<bool>(&call.argument);
+    return call.target && call.operation->name == "SetActive" && on && *on &&
+           call.target->GetComponent<FuelFilling>();
+}
+
+const StepLine* StepFor(const EventList& events) {
+    for (const EventCall& call : events.calls) {
+        if (!call.operation || !call.targetClass) continue;
+        if (OpensFuelPanel(call)) return &kRefuel;
+        if (call.targetClass->name != "ActivityManager") continue;
+        for (const ByOperation& step : kSteps) {
+            if (step.operation == call.operation->name) return &step.what;
+        }
+    }
+    return nullptr;
+}
+
+// The list a trigger runs when the player enters it.
+const EventList* EntryEvents(const SceneObject& object) {
+    if (const auto* relay = object.GetComponent<TriggerEvents>()) return &relay->EnterEvent;
+    if (const auto* relay = object.GetComponent<TractorCustomEvents>()) return &relay->TriggerEnterEvent;
+    return nullptr;
+}
+
+struct Gathered {
+    LevelPlan plan;
+    SceneObject* fieldArea = nullptr;
+    SceneObject* firstPatch = nullptr;
+};
+
+void Gather(SceneObject& object, Gathered& found) {
+    if (FindPatchKind(object.Tag())) {
+        // A field's patches hold no steps.
+        if (!found.firstPatch) found.firstPatch = &object;
+        return;
+    }
+    if (!found.fieldArea && object.CompareTag("Field")) found.fieldArea = &object;
+    if (const EventList* events = EntryEvents(object)) {
+        if (const StepLine* what = StepFor(*events)) found.plan.steps.push_back({&object, what});
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) Gather(object.Child(i), found);
+}
+
+// The vehicle the player drives now: the harvester once handed over.
+SceneObject* Driven(VehicleRig& rig) {
+    if (rig.harvester && Shown(&rig.harvester->Object())) return &rig.harvester->Object();
+    return rig.player.object;
+}
+
+bool PullsTrolley(Engine& engine) {
+    const Equipments* set = Equipments::Instance(engine);
+    return set && (Shown(set->Trolly) || Shown(set->VarloTrolly));
+}
+
+// How much of the field is done, in whole percent, as its progress bar shows.
+int FieldPercent(const Slider* progress) {
+    if (!progress || progress->MaxValue() <= 0) return 0;
+    return static_cast<int>(std::lround(100 * progress->Value() / progress->MaxValue()));
+}
+
+}  // namespace
+
+LevelPlan PlanOf(SceneObject& level) {
+    Gathered found;
+    Gather(level, found);
+    found.plan.field = found.fieldArea ? found.fieldArea : found.firstPatch;
+    return found.plan;
+}
+
+Objective CurrentObjective(ActivityManager& game, const LevelPlan& plan) {
+    const MissionOutcome& outcome = game.Outcome();
+    if (Shown(outcome.completedPanel) || Shown(outcome.failPanel)) return {};
+    LevelSetup& setup = game.Setup();
+    SceneObject* level = setup.PlayingLevel();
+    if (!level) return {};
+    if (level == setup.contestGroup) return {"Pull your opponent over the line"};
+    VehicleRig& rig = game.Rig();
+    if (Shown(rig.walkingDriver)) return {std::string(kBoard), rig.player.object ? SeatOf(*rig.player.object) : nullptr};
+    SceneObject* vehicle = Driven(rig);
+    const Implement* working = vehicle ? WorkingOn(*vehicle).implement : nullptr;
+    const int done = FieldPercent(rig.fieldProgress);
+    for (const MissionStep& step : plan.steps) {
+        if (!Shown(step.trigger) || step.what->onFoot || (step.what->toField && done > 0)) continue;
+        bool loaded = !step.what->withLoad.empty() && PullsTrolley(game.GetEngine());
+        return {std::string(loaded ? step.what->withLoad : step.what->line), step.trigger};
+    }
+    if (working && !working->work.empty()) {
+        return {std::string(working->work) + ": " + std::to_string(done) + " %", plan.field};
+    }
+    return {};
+}
+
+}  // namespace furrow

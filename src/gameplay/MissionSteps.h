@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace furrow {
+
+class ActivityManager;
+class SceneObject;
+
+// What the player is to do now, in one short line, and where: no line
+// while there is nothing to do (the mission is over, or no level chosen
+// yet), and no goal where there is nowhere to go.
+struct Objective {
+    std::string line;
+    SceneObject* goal = nullptr;
+
+    bool operator==(const Objective&) const = default;
+};
+
+// What a mission sends the player to a trigger for, as the trigger's
+// event list says when the player gets there.
+struct StepLine {
+    std::string_view line;
+    // The line while the tractor pulls a trolley, where that differs.
+    std::string_view withLoad = {};
+    // Reaching the field: passed once field work has begun, whichever way
+    // the player came in.
+    bool toField = false;
+    // Met on foot: passed once the player is at the wheel.
+    bool onFoot = false;
+};
+
+// A place in a level where the mission waits for the player.
+struct MissionStep {
+    SceneObject* trigger = nullptr;
+    const StepLine* what = nullptr;
+};
+
+// What a level asks of the player: every step, in the level's own order
+// (the order its objects are listed in), switched on or not; and its field,
+// by the field area's trigger or else its first patch.
+struct LevelPlan {
+    std::vector<MissionStep> steps;
+    SceneObject* field = nullptr;
+};
+LevelPlan PlanOf(SceneObject& level);
+
+// The mission's objective as the game stands: on foot, the tractor's seat;
+// at the wheel, the first step of the level still switched on; at work in
+// a field, the work and how much of it is done; in the pulling contest, the
+// pull.
+Objective CurrentObjective(ActivityManager& game, const LevelPlan& plan);
+
+}  // namespace furrow

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "gameplay/MissionSteps.h"
+#include "platform/core/Component.h"
+
+namespace furrow {
+
+class SceneObject;
+
+// Keeps the mission's objective in front of the player: one short line at
+// the top of the walking and the driving view, rewritten in the frame the
+// mission moves on to its next step. The line stands aside while one of
+// the scene's panels is open over it, as the panel then says what to do.
+class ObjectiveGuide : public Component {
+public:
+    // Set in the scene: each view's line, an object with a Text on it or
+    // below it; and the panels that open over the lines.
+    std::vector<SceneObject*> lines;
+    std::vector<SceneObject*> panels;
+
+    const Objective& Current() const { return current_; }
+
+protected:
+    void OnLateStep() override;
+
+private:
+    void Show();
+
+    SceneObject* plannedLevel_ = nullptr;
+    LevelPlan plan_;
+    Objective current_;
+    bool started_ = false;  // the lines were written and switched once
+    bool showing_ = false;
+};
+
+}  // namespace furrow
