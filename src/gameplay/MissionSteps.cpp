@@ -1,5 +1,6 @@
 #include "gameplay/MissionSteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -54,22 +55,32 @@ const StepLine kRefuel{"Refuel at the fuel pump"};
 
 bool Shown(const SceneObject* object) { return object && object->ActiveInScene(); }
 
+// Before the pump the tank shows this much.
+constexpr float kFuelReserve = 0.12f;
+
 bool OpensFuelPanel(const EventCall& call) {
     const auto* on = std::get_if<bool>(&call.argument);
     return call.target && call.operation->name == "SetActive" && on && *on &&
            call.target->GetComponent<FuelFilling>();
 }
 
-const StepLine* StepFor(const EventList& events) {
+// What a trigger's event list sends the player there for, and the fuel
+// panel it opens, if it is the pump.
+struct Found {
+    const StepLine* what = nullptr;
+    SceneObject* fuelPanel = nullptr;
+};
+
+Found StepFor(const EventList& events) {
     for (const EventCall& call : events.calls) {
         if (!call.operation || !call.targetClass) continue;
-        if (OpensFuelPanel(call)) return &kRefuel;
+        if (OpensFuelPanel(call)) return {&kRefuel, call.target};
         if (call.targetClass->name != "ActivityManager") continue;
         for (const ByOperation& step : kSteps) {
-            if (step.operation == call.operation->name) return &step.what;
+            if (step.operation == call.operation->name) return {&step.what};
         }
     }
-    return nullptr;
+    return {};
 }
 
 // The list a trigger runs when the player enters it.
@@ -93,7 +104,12 @@ void Gather(SceneObject& object, Gathered& found) {
     }
     if (!found.fieldArea && object.CompareTag("Field")) found.fieldArea = &object;
     if (const EventList* events = EntryEvents(object)) {
-        if (const StepLine* what = StepFor(*events)) found.plan.steps.push_back({&object, what});
+        Found step = StepFor(*events);
+        if (step.what) found.plan.steps.push_back({&object, step.what});
+        if (step.fuelPanel && !found.plan.fuelPump) {
+            found.plan.fuelPump = &object;
+            found.plan.fuelPanel = step.fuelPanel;
+        }
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) Gather(object.Child(i), found);
 }
@@ -142,9 +158,19 @@ Objective CurrentObjective(ActivityManager& game, const LevelPlan& plan) {
         return {std::string(loaded ? step.what->withLoad : step.what->line), step.trigger};
     }
     if (working && !working->work.empty()) {
-        return {std::string(working->work) + ": " + std::to_string(done) + " %", plan.field};
+        return {std::string(working->work) + ": " + std::to_string(done) + " %", plan.field, true};
     }
     return {};
+}
+
+std::optional<float> FuelLevel(const LevelPlan& plan) {
+    if (!plan.fuelPanel) return std::nullopt;
+    if (Shown(plan.fuelPanel)) {
+        const FuelFilling* filling = plan.fuelPanel->GetComponent<FuelFilling>();
+        float filled = filling && filling->loadingBar ? filling->loadingBar->NormalizedValue() : 0;
+        return std::max(kFuelReserve, filled);
+    }
+    return Shown(plan.fuelPump) ? kFuelReserve : 1.0f;
 }
 
 }  // namespace furrow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ class SceneObject;
 struct Objective {
     std::string line;
     SceneObject* goal = nullptr;
+    bool atWork = false;  // working a field: its progress is worth showing
 
     bool operator==(const Objective&) const = default;
 };
@@ -39,11 +41,14 @@ struct MissionStep {
 };
 
 // What a level asks of the player: every step, in the level's own order
-// (the order its objects are listed in), switched on or not; and its field,
-// by the field area's trigger or else its first patch.
+// (the order its objects are listed in), switched on or not; its field, by
+// the field area's trigger or else its first patch; and in the fuel run,
+// the pump and the panel that fills the tank there.
 struct LevelPlan {
     std::vector<MissionStep> steps;
     SceneObject* field = nullptr;
+    SceneObject* fuelPump = nullptr;
+    SceneObject* fuelPanel = nullptr;
 };
 LevelPlan PlanOf(SceneObject& level);
 
@@ -52,5 +57,9 @@ LevelPlan PlanOf(SceneObject& level);
 // a field, the work and how much of it is done; in the pulling contest, the
 // pull.
 Objective CurrentObjective(ActivityManager& game, const LevelPlan& plan);
+
+// The tank in the fuel run, 0 to 1: low on the way to the pump, filling
+// while its panel is open, full after. None in a level without a pump.
+std::optional<float> FuelLevel(const LevelPlan& plan);
 
 }  // namespace furrow

@@ -5,6 +5,7 @@
 #include "gameplay/ActivityManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Gauge.h"
 #include "platform/ui/UiGraphics.h"
 
 namespace furrow {
@@ -14,11 +15,18 @@ namespace {
 const ClassRegistration<ObjectiveGuide> registration("ObjectiveGuide", [](auto& c) {
     c.Field("lines", &ObjectiveGuide::lines);
     c.Field("panels", &ObjectiveGuide::panels);
+    c.Field("fieldBar", &ObjectiveGuide::fieldBar);
+    c.Field("fuelGauge", &ObjectiveGuide::fuelGauge);
     c.template Property<std::string>(
         "text", [](ObjectiveGuide& g) { return g.Current().line; }, [](ObjectiveGuide&, const std::string&) {});
     c.template Property<SceneObject*>(
         "goal", [](ObjectiveGuide& g) { return g.Current().goal; }, [](ObjectiveGuide&, SceneObject* const&) {});
 });
+
+// The fuel gauge's rim turns red while the tank is nearly empty.
+constexpr float kLowFuel = 0.25f;
+constexpr Color kFuelLow{0.9f, 0.2f, 0.15f, 1};
+constexpr Color kFuelFine{0.35f, 0.8f, 0.3f, 1};
 
 }  // namespace
 
@@ -41,6 +49,18 @@ void ObjectiveGuide::OnLateStep() {
         }
     }
     Show();
+    ShowGauges();
+}
+
+void ObjectiveGuide::ShowGauges() {
+    if (fieldBar && fieldBar->ActiveSelf() != current_.atWork) fieldBar->SetActive(current_.atWork);
+    if (!fuelGauge) return;
+    std::optional<float> fuel = FuelLevel(plan_);
+    SceneObject& gauge = fuelGauge->Object();
+    if (gauge.ActiveSelf() != fuel.has_value()) gauge.SetActive(fuel.has_value());
+    if (!fuel) return;
+    fuelGauge->value = *fuel * fuelGauge->maxValue;
+    fuelGauge->color = *fuel < kLowFuel ? kFuelLow : kFuelFine;
 }
 
 void ObjectiveGuide::Show() {

@@ -7,18 +7,23 @@
 
 namespace furrow {
 
+class Gauge;
 class SceneObject;
 
 // Keeps the mission's objective in front of the player: one short line at
 // the top of the walking and the driving view, rewritten in the frame the
-// mission moves on to its next step. The line stands aside while one of
-// the scene's panels is open over it, as the panel then says what to do.
+// mission moves on to its next step; the field's progress bar while a
+// field is being worked; the fuel gauge in the fuel run. The line stands
+// aside while one of the scene's panels is open over it, as the panel then
+// says what to do.
 class ObjectiveGuide : public Component {
 public:
     // Set in the scene: each view's line, an object with a Text on it or
     // below it; and the panels that open over the lines.
     std::vector<SceneObject*> lines;
     std::vector<SceneObject*> panels;
+    SceneObject* fieldBar = nullptr;
+    Gauge* fuelGauge = nullptr;
 
     const Objective& Current() const { return current_; }
 
@@ -27,6 +32,7 @@ protected:
 
 private:
     void Show();
+    void ShowGauges();
 
     SceneObject* plannedLevel_ = nullptr;
     LevelPlan plan_;

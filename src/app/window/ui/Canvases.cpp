@@ -9,6 +9,7 @@
 #include "app/window/ui/Widgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Gauge.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
@@ -133,6 +134,8 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
             AddJoystick(pass.quads, *joystick, rect);
         } else if (auto* wheel = dynamic_cast<SteeringWheel*>(component.get())) {
             AddSteeringWheel(pass.quads, *wheel, rect);
+        } else if (auto* gauge = dynamic_cast<Gauge*>(component.get())) {
+            AddGauge(pass.quads, *gauge, rect);
         } else if (auto* text = dynamic_cast<Text*>(component.get())) {
             float height = static_cast<float>(text->fontSize) * placed.scale.y;
             // A soft shadow keeps light text readable on light images.

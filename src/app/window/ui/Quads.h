@@ -27,6 +27,9 @@ public:
     // A filled circle, and a ring `thickness` wide just inside the radius.
     void AddDisc(Vector2 center, float radius, Color color);
     void AddRing(Vector2 center, float radius, float thickness, Color color);
+    // A part of a ring from angle `from` to `to` (radians, counterclockwise
+    // from the right), either way round.
+    void AddArc(Vector2 center, float radius, float thickness, float from, float to, Color color);
     // A picture's texture over the rectangle, its part `uv` (0..1, top row
     // at v = 0) stretched to fit, tinted by `color`.
     void AddPicture(const ScreenRect& rect, const ScreenRect& uv, GLuint texture, Color color);
