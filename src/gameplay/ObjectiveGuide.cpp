@@ -1,11 +1,10 @@
 #include "gameplay/ObjectiveGuide.h"
 
-#include <algorithm>
-
 #include "gameplay/ActivityManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Gauge.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/UiGraphics.h"
 
 namespace furrow {
@@ -64,8 +63,7 @@ void ObjectiveGuide::ShowGauges() {
 }
 
 void ObjectiveGuide::Show() {
-    bool covered = std::any_of(panels.begin(), panels.end(), [](SceneObject* p) { return p && p->ActiveInScene(); });
-    bool show = !current_.line.empty() && !covered;
+    bool show = !current_.line.empty() && !(panels && panels->Front());
     if (started_ && show == showing_) return;
     started_ = true;
     showing_ = show;

@@ -8,20 +8,21 @@
 namespace furrow {
 
 class Gauge;
+class PanelStack;
 class SceneObject;
 
 // Keeps the mission's objective in front of the player: one short line at
 // the top of the walking and the driving view, rewritten in the frame the
 // mission moves on to its next step; the field's progress bar while a
 // field is being worked; the fuel gauge in the fuel run. The line stands
-// aside while one of the scene's panels is open over it, as the panel then
-// says what to do.
+// aside while one of the scene's panels is open, as the panel then says
+// what to do.
 class ObjectiveGuide : public Component {
 public:
     // Set in the scene: each view's line, an object with a Text on it or
-    // below it; and the panels that open over the lines.
+    // below it; and the scene's panels, which open over the lines.
     std::vector<SceneObject*> lines;
-    std::vector<SceneObject*> panels;
+    PanelStack* panels = nullptr;
     SceneObject* fieldBar = nullptr;
     Gauge* fuelGauge = nullptr;
 

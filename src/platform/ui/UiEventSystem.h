@@ -9,6 +9,7 @@ namespace furrow {
 class Canvas;
 class Component;
 class Input;
+class PanelStack;
 class PointerHandler;
 class SceneObject;
 struct Scene;
@@ -18,7 +19,8 @@ struct Scene;
 // fingers, delivered to the PointerHandler components under them. Canvases
 // with a higher sort order are over lower ones; within a canvas a child is
 // over its parent and a later sibling over an earlier one. Only active,
-// enabled UI graphics that are raycast targets take pointers.
+// enabled UI graphics that are raycast targets take pointers, and none
+// within a panel that a panel stack holds back.
 class UiEventSystem final {
 public:
     // Reads the pointers of `input`, whose frame's state must be read first.
@@ -36,6 +38,11 @@ public:
     // The canvases that are on, kept by the canvases themselves.
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    // The panel stacks that are on, kept by the stacks themselves.
+    void AddPanelStack(PanelStack& stack);
+    void RemovePanelStack(PanelStack& stack);
+    // The object is a panel waiting behind another: not drawn, not pressed.
+    bool HeldBack(const SceneObject& object) const;
 
     void ReadInput();
     void SceneUnloading(Scene& scene);
@@ -55,6 +62,7 @@ private:
 
     const Input& input_;
     std::vector<Canvas*> canvases_;
+    std::vector<PanelStack*> stacks_;
     std::vector<Press> presses_;
 };
 
