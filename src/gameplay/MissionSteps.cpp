@@ -55,6 +55,10 @@ const StepLine kRefuel{"Refuel at the fuel pump"};
 
 bool Shown(const SceneObject* object) { return object && object->ActiveInScene(); }
 
+SceneObject* ChildOf(SceneObject* object, size_t index) {
+    return object && index < object->ChildCount() ? &object->Child(index) : nullptr;
+}
+
 // Before the pump the tank shows this much.
 constexpr float kFuelReserve = 0.12f;
 
@@ -148,17 +152,21 @@ Objective CurrentObjective(ActivityManager& game, const LevelPlan& plan) {
     if (!level) return {};
     if (level == setup.contestGroup) return {"Pull your opponent over the line"};
     VehicleRig& rig = game.Rig();
-    if (Shown(rig.walkingDriver)) return {std::string(kBoard), rig.player.object ? SeatOf(*rig.player.object) : nullptr};
+    if (Shown(rig.walkingDriver)) {
+        SceneObject* seat = rig.player.object ? SeatOf(*rig.player.object) : nullptr;
+        return {std::string(kBoard), seat, false, rig.walkingDriver, rig.walkingCamera};
+    }
     SceneObject* vehicle = Driven(rig);
+    SceneObject* view = ChildOf(ChildOf(rig.vehicleCam, 0), 0);
     const Implement* working = vehicle ? WorkingOn(*vehicle).implement : nullptr;
     const int done = FieldPercent(rig.fieldProgress);
     for (const MissionStep& step : plan.steps) {
         if (!Shown(step.trigger) || step.what->onFoot || (step.what->toField && done > 0)) continue;
         bool loaded = !step.what->withLoad.empty() && PullsTrolley(game.GetEngine());
-        return {std::string(loaded ? step.what->withLoad : step.what->line), step.trigger};
+        return {std::string(loaded ? step.what->withLoad : step.what->line), step.trigger, false, vehicle, view};
     }
     if (working && !working->work.empty()) {
-        return {std::string(working->work) + ": " + std::to_string(done) + " %", plan.field, true};
+        return {std::string(working->work) + ": " + std::to_string(done) + " %", plan.field, true, vehicle, view};
     }
     return {};
 }

@@ -17,6 +17,10 @@ struct Objective {
     std::string line;
     SceneObject* goal = nullptr;
     bool atWork = false;  // working a field: its progress is worth showing
+    // Where the player is (the walking driver, or the vehicle driven) and
+    // what the player sees through (the camera of that view).
+    SceneObject* from = nullptr;
+    SceneObject* viewer = nullptr;
 
     bool operator==(const Objective&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "gameplay/ActivityManager.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
+#include "platform/presentation/GoalPointer.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/PanelStack.h"
 #include "platform/ui/UiGraphics.h"
@@ -14,6 +15,7 @@ namespace {
 const ClassRegistration<ObjectiveGuide> registration("ObjectiveGuide", [](auto& c) {
     c.Field("lines", &ObjectiveGuide::lines);
     c.Field("panels", &ObjectiveGuide::panels);
+    c.Field("pointers", &ObjectiveGuide::pointers);
     c.Field("fieldBar", &ObjectiveGuide::fieldBar);
     c.Field("fuelGauge", &ObjectiveGuide::fuelGauge);
     c.template Property<std::string>(
@@ -49,6 +51,21 @@ void ObjectiveGuide::OnLateStep() {
     }
     Show();
     ShowGauges();
+    PointTheWay();
+}
+
+// Each view's arrow follows the goal, shown with the line while there is
+// somewhere to go.
+void ObjectiveGuide::PointTheWay() {
+    bool show = showing_ && current_.goal;
+    for (GoalPointer* pointer : pointers) {
+        if (!pointer) continue;
+        pointer->target = current_.goal;
+        pointer->from = current_.from;
+        pointer->viewer = current_.viewer;
+        pointer->Follow();
+        if (pointer->Object().ActiveSelf() != show) pointer->Object().SetActive(show);
+    }
 }
 
 void ObjectiveGuide::ShowGauges() {

@@ -8,12 +8,14 @@
 namespace furrow {
 
 class Gauge;
+class GoalPointer;
 class PanelStack;
 class SceneObject;
 
 // Keeps the mission's objective in front of the player: one short line at
 // the top of the walking and the driving view, rewritten in the frame the
-// mission moves on to its next step; the field's progress bar while a
+// mission moves on to its next step, with an arrow that points the way to
+// the step's goal and says how far it is; the field's progress bar while a
 // field is being worked; the fuel gauge in the fuel run. The line stands
 // aside while one of the scene's panels is open, as the panel then says
 // what to do.
@@ -23,6 +25,7 @@ public:
     // below it; and the scene's panels, which open over the lines.
     std::vector<SceneObject*> lines;
     PanelStack* panels = nullptr;
+    std::vector<GoalPointer*> pointers;  // each view's arrow
     SceneObject* fieldBar = nullptr;
     Gauge* fuelGauge = nullptr;
 
@@ -34,6 +37,7 @@ protected:
 private:
     void Show();
     void ShowGauges();
+    void PointTheWay();
 
     SceneObject* plannedLevel_ = nullptr;
     LevelPlan plan_;

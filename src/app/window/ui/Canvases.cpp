@@ -10,6 +10,7 @@
 #include "app/window/ui/Widgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/presentation/GoalPointer.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Joystick.h"
@@ -157,6 +158,8 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
             AddSteeringWheel(pass.quads, *wheel, rect);
         } else if (auto* gauge = dynamic_cast<Gauge*>(component.get())) {
             AddGauge(pass.quads, *gauge, rect);
+        } else if (auto* pointer = dynamic_cast<GoalPointer*>(component.get())) {
+            AddGoalPointer(pass.quads, *pointer, rect);
         } else if (auto* text = dynamic_cast<Text*>(component.get())) {
             AddUiText(pass.quads, *text, rect, static_cast<float>(text->fontSize) * placed.scale.y);
         } else if (auto* field = dynamic_cast<InputField*>(component.get())) {

@@ -22,6 +22,7 @@ public:
 
     void AddRect(const ScreenRect& rect, Color color);
     void AddLine(Vector2 from, Vector2 to, float thickness, Color color);
+    void AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
     // A frame `thickness` pixels wide just inside the rectangle.
     void AddOutline(const ScreenRect& rect, float thickness, Color color);
     // A filled circle, and a ring `thickness` wide just inside the radius.
@@ -49,7 +50,6 @@ private:
     };
 
     void AddQuad(const ScreenRect& screen, const ScreenRect& atlas, GLuint texture, Color color);
-    void AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
     void UseTexture(GLuint texture);
 
     WindowFont font_;

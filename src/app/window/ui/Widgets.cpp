@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/window/ui/Quads.h"
+#include "platform/presentation/GoalPointer.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
@@ -103,6 +104,19 @@ void AddGauge(WindowQuads& quads, const Gauge& gauge, const ScreenRect& rect) {
     quads.AddLine(center - needle * (radius * 0.12f), center + needle * (radius - rim * 1.8f), std::max(2.0f, rim * 0.45f),
                   {0.95f, 0.25f, 0.15f, 1});
     quads.AddDisc(center, std::max(3.0f, rim * 0.6f), kHandle);
+}
+
+void AddGoalPointer(WindowQuads& quads, const GoalPointer& pointer, const ScreenRect& rect) {
+    Vector2 center = rect.Center();
+    float radius = std::min(rect.Size().x, rect.Size().y) / 2;
+    float turn = pointer.Bearing() * kPi / 180;
+    Vector2 way{std::sin(turn), std::cos(turn)}, across{way.y, -way.x};
+    quads.AddDisc(center, radius, {0.06f, 0.07f, 0.06f, 0.7f});
+    quads.AddRing(center, radius, std::max(2.0f, radius / 14), kControlRim);
+    constexpr Color kArrow{1, 0.85f, 0.2f, 1};
+    Vector2 tip = center + way * (radius * 0.75f), base = center + way * (radius * 0.05f);
+    quads.AddTriangle(tip, base + across * (radius * 0.5f), base - across * (radius * 0.5f), kArrow);
+    quads.AddLine(center - way * (radius * 0.6f), base, radius * 0.28f, kArrow);
 }
 
 void AddButtonLip(WindowQuads& quads, const ScreenRect& rect, Color face) {

@@ -5,6 +5,7 @@
 namespace furrow {
 
 class Gauge;
+class GoalPointer;
 class Joystick;
 class Slider;
 class SteeringWheel;
@@ -22,6 +23,8 @@ void AddJoystick(WindowQuads& quads, const Joystick& joystick, const ScreenRect&
 void AddSteeringWheel(WindowQuads& quads, const SteeringWheel& wheel, const ScreenRect& rect);
 // A dial: a rim lit up to the value, tick marks, and a needle.
 void AddGauge(WindowQuads& quads, const Gauge& gauge, const ScreenRect& rect);
+// An arrow in a disc, turned the way its goal lies.
+void AddGoalPointer(WindowQuads& quads, const GoalPointer& pointer, const ScreenRect& rect);
 // A darker lip along a button's bottom edge, so it stands off the panel.
 void AddButtonLip(WindowQuads& quads, const ScreenRect& rect, Color face);
 // Behind a bar filled part way (a loading bar): the rest of its length, dim.
