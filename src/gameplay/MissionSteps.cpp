@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 #include <variant>
 
 #include "gameplay/ActivityManager.h"
@@ -9,6 +11,7 @@
 #include "gameplay/PlayerTractor.h"
 #include "mechanics/FuelFilling.h"
 #include "mechanics/PatchKinds.h"
+#include "mechanics/TochanLine.h"
 #include "mechanics/TractorCustomEvents.h"
 #include "mechanics/TriggerEvents.h"
 #include "platform/core/EventList.h"
@@ -107,6 +110,7 @@ void Gather(SceneObject& object, Gathered& found) {
         return;
     }
     if (!found.fieldArea && object.CompareTag("Field")) found.fieldArea = &object;
+    if (auto* judge = object.GetComponent<TochanLine>()) found.plan.judges.push_back(judge);
     if (const EventList* events = EntryEvents(object)) {
         Found step = StepFor(*events);
         if (step.what) found.plan.steps.push_back({&object, step.what});
@@ -135,6 +139,31 @@ int FieldPercent(const Slider* progress) {
     return static_cast<int>(std::lround(100 * progress->Value() / progress->MaxValue()));
 }
 
+// Until the pull has moved the chain this far either way, it is level.
+constexpr float kLevelPull = 0.25f;
+
+std::string Metres(float metres) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(1) << std::max(0.0f, metres) << " m";
+    return out.str();
+}
+
+// The contest as the judge of the tractor in play sees it: the middle of
+// the chain against the line, as a share of the way to either end.
+Objective ContestObjective(const LevelPlan& plan) {
+    Objective contest{.line = "Pull your opponent over the line"};
+    for (const TochanLine* judge : plan.judges) {
+        if (!judge->IsActiveAndEnabled() || !Shown(judge->Player) || !Shown(judge->Opponent)) continue;
+        float player = judge->Side(*judge->Player), opponent = judge->Side(*judge->Opponent);
+        float middle = (player + opponent) / 2, reach = judge->margin + (player - opponent) / 2;
+        contest.pull = reach > 0 ? std::clamp(middle / reach, -1.0f, 1.0f) : 0.0f;
+        if (middle > kLevelPull) contest.line = "You are winning: " + Metres(judge->margin - opponent) + " to go";
+        if (middle < -kLevelPull) contest.line = "You are losing: " + Metres(player + judge->margin) + " left";
+        return contest;
+    }
+    return contest;
+}
+
 }  // namespace
 
 LevelPlan PlanOf(SceneObject& level) {
@@ -150,11 +179,11 @@ Objective CurrentObjective(ActivityManager& game, const LevelPlan& plan) {
     LevelSetup& setup = game.Setup();
     SceneObject* level = setup.PlayingLevel();
     if (!level) return {};
-    if (level == setup.contestGroup) return {"Pull your opponent over the line"};
+    if (level == setup.contestGroup) return ContestObjective(plan);
     VehicleRig& rig = game.Rig();
     if (Shown(rig.walkingDriver)) {
         SceneObject* seat = rig.player.object ? SeatOf(*rig.player.object) : nullptr;
-        return {std::string(kBoard), seat, false, rig.walkingDriver, rig.walkingCamera};
+        return {.line = std::string(kBoard), .goal = seat, .from = rig.walkingDriver, .viewer = rig.walkingCamera};
     }
     SceneObject* vehicle = Driven(rig);
     SceneObject* view = ChildOf(ChildOf(rig.vehicleCam, 0), 0);
@@ -163,10 +192,15 @@ Objective CurrentObjective(ActivityManager& game, const LevelPlan& plan) {
     for (const MissionStep& step : plan.steps) {
         if (!Shown(step.trigger) || step.what->onFoot || (step.what->toField && done > 0)) continue;
         bool loaded = !step.what->withLoad.empty() && PullsTrolley(game.GetEngine());
-        return {std::string(loaded ? step.what->withLoad : step.what->line), step.trigger, false, vehicle, view};
+        std::string_view line = loaded ? step.what->withLoad : step.what->line;
+        return {.line = std::string(line), .goal = step.trigger, .from = vehicle, .viewer = view};
     }
     if (working && !working->work.empty()) {
-        return {std::string(working->work) + ": " + std::to_string(done) + " %", plan.field, true, vehicle, view};
+        return {.line = std::string(working->work) + ": " + std::to_string(done) + " %",
+                .goal = plan.field,
+                .atWork = true,
+                .from = vehicle,
+                .viewer = view};
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "platform/presentation/GoalPointer.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/PanelStack.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiGraphics.h"
 
 namespace furrow {
@@ -18,6 +19,7 @@ const ClassRegistration<ObjectiveGuide> registration("ObjectiveGuide", [](auto& 
     c.Field("pointers", &ObjectiveGuide::pointers);
     c.Field("fieldBar", &ObjectiveGuide::fieldBar);
     c.Field("fuelGauge", &ObjectiveGuide::fuelGauge);
+    c.Field("pullMeter", &ObjectiveGuide::pullMeter);
     c.template Property<std::string>(
         "text", [](ObjectiveGuide& g) { return g.Current().line; }, [](ObjectiveGuide&, const std::string&) {});
     c.template Property<SceneObject*>(
@@ -70,6 +72,11 @@ void ObjectiveGuide::PointTheWay() {
 
 void ObjectiveGuide::ShowGauges() {
     if (fieldBar && fieldBar->ActiveSelf() != current_.atWork) fieldBar->SetActive(current_.atWork);
+    if (pullMeter) {
+        SceneObject& meter = pullMeter->Object();
+        if (meter.ActiveSelf() != current_.pull.has_value()) meter.SetActive(current_.pull.has_value());
+        if (current_.pull) pullMeter->SetValue((*current_.pull + 1) / 2);
+    }
     if (!fuelGauge) return;
     std::optional<float> fuel = FuelLevel(plan_);
     SceneObject& gauge = fuelGauge->Object();
