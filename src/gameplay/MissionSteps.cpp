@@ -195,9 +195,10 @@ Objective CurrentObjective(ActivityManager& game, const LevelPlan& plan) {
         std::string_view line = loaded ? step.what->withLoad : step.what->line;
         return {.line = std::string(line), .goal = step.trigger, .from = vehicle, .viewer = view};
     }
+    // Once the work has begun the player is on the field: no more way to show.
     if (working && !working->work.empty()) {
         return {.line = std::string(working->work) + ": " + std::to_string(done) + " %",
-                .goal = plan.field,
+                .goal = done > 0 ? nullptr : plan.field,
                 .atWork = true,
                 .from = vehicle,
                 .viewer = view};

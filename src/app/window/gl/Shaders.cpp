@@ -137,7 +137,8 @@ vec3 Field(vec2 p) {
     vec2 cell = floor(p / size), inCell = fract(p / size) * size;
     float kind = Hash(cell + 17.0);
     float along = Hash(cell + 3.0) < 0.5 ? inCell.x : inCell.y;
-    float rows = 0.5 + 0.5 * sin(along * 2.4);
+    // The rows fade out far away, where they would shimmer.
+    float rows = 0.5 + 0.5 * sin(along * 2.4) * (1.0 - smoothstep(160.0, 420.0, distance(worldPosition, eye)));
     vec3 crop;
     if (kind < 0.3) {
         crop = Meadow(p) * 0.95;
