@@ -58,9 +58,6 @@ const StepLine kRefuel{"Refuel at the fuel pump"};
 
 bool Shown(const SceneObject* object) { return object && object->ActiveInScene(); }
 
-SceneObject* ChildOf(SceneObject* object, size_t index) {
-    return object && index < object->ChildCount() ? &object->Child(index) : nullptr;
-}
 
 // Before the pump the tank shows this much.
 constexpr float kFuelReserve = 0.12f;
@@ -186,7 +183,7 @@ Objective CurrentObjective(ActivityManager& game, const LevelPlan& plan) {
         return {.line = std::string(kBoard), .goal = seat, .from = rig.walkingDriver, .viewer = rig.walkingCamera};
     }
     SceneObject* vehicle = Driven(rig);
-    SceneObject* view = ChildOf(ChildOf(rig.vehicleCam, 0), 0);
+    SceneObject* view = rig.FollowView();
     const Implement* working = vehicle ? WorkingOn(*vehicle).implement : nullptr;
     const int done = FieldPercent(rig.fieldProgress);
     for (const MissionStep& step : plan.steps) {
