@@ -72,18 +72,30 @@ void VehicleRig::PlayerKinematic(bool status) {
 
 // Boarding.
 
+SceneObject* VehicleRig::BoardingPanel() const {
+    switch (Read(owner_.GetEngine().Store(), keys::LevelMode)) {
+        case 0: return tractorPanelCargo;
+        case 1: return tractorPanelCultivation;
+        default: return nullptr;
+    }
+}
+
 void VehicleRig::EnableTractorControl() {
-    int32_t mode = Read(owner_.GetEngine().Store(), keys::LevelMode);
-    if (mode == 1) SetActive(tractorPanelCultivation, true);
-    if (mode == 0) SetActive(tractorPanelCargo, true);
+    if (boarded_) return;
+    SetActive(BoardingPanel(), true);
     adverts_.BannerSoon();
 }
 
+void VehicleRig::SeatTaken() {
+    SceneObject* panel = BoardingPanel();
+    if (panel && panel->ActiveSelf()) return;
+    EnableTractorControl();
+}
+
 void VehicleRig::OkBtnTrctrPnl() {
+    boarded_ = true;
     PlayerKinematic(false);
-    int32_t mode = Read(owner_.GetEngine().Store(), keys::LevelMode);
-    if (mode == 1) SetActive(tractorPanelCultivation, false);
-    if (mode == 0) SetActive(tractorPanelCargo, false);
+    SetActive(BoardingPanel(), false);
     SetActive(walkingDriver, false);
     SetActive(walkingCamera, false);
     SetActive(walkingCanvas, false);

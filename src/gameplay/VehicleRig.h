@@ -51,8 +51,12 @@ public:
 
     void PlayerKinematic(bool status);
 
-    // Boarding.
+    // Boarding. Once the player has boarded, the boarding point opens
+    // nothing more: the tractor may drive through it.
     void EnableTractorControl();
+    // The driver took the seat: the board-the-tractor panel opens, unless
+    // the boarding point already opened it.
+    void SeatTaken();
     void OkBtnTrctrPnl();
     void ChangeVehicleAtCamera();
 
@@ -87,6 +91,8 @@ public:
     void PlaceTractor(const SceneObject& marker);
 
 private:
+    // The board-the-tractor panel of the saved mode, or null (the contest has none).
+    SceneObject* BoardingPanel() const;
     void EnableTrolley(Part trolley, SceneObject* marker);
     void SelectImplement(Part implement);
     void PutOn(const Implement& implement);
@@ -102,6 +108,7 @@ private:
 
     Component& owner_;
     AdvertCues& adverts_;
+    bool boarded_ = false;
 };
 
 }  // namespace furrow
