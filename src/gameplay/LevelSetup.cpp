@@ -117,6 +117,8 @@ void LevelSetup::LoadTochan() {
     SetActive(rig_.vehicleCam, false);
     SetActive(contest, true);
     TochanComponentsEnable();
+    // The contest starts in the cab.
+    rig_.TakeTheWheel(rig_.player.vehicle);
     if (rig_.player.vehicle) rig_.player.vehicle->maxspeed = 5;
 }
 

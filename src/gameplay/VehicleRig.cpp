@@ -70,6 +70,12 @@ void VehicleRig::PlayerKinematic(bool status) {
     if (auto* body = player.object->GetComponent<Rigidbody>()) body->SetKinematic(status);
 }
 
+void VehicleRig::TakeTheWheel(VehicleController* vehicle) {
+    for (VehicleController* each : {player.vehicle, harvester}) {
+        if (each) each->canControl = each == vehicle;
+    }
+}
+
 // Boarding.
 
 SceneObject* VehicleRig::BoardingPanel() const {
@@ -94,6 +100,7 @@ void VehicleRig::SeatTaken() {
 
 void VehicleRig::OkBtnTrctrPnl() {
     boarded_ = true;
+    TakeTheWheel(player.vehicle);
     PlayerKinematic(false);
     SetActive(BoardingPanel(), false);
     SetActive(walkingDriver, false);
@@ -121,6 +128,7 @@ void VehicleRig::ChangeVehicleAtCamera() {
         camera->TPSPitch = 10;
         camera->TPSOffset = {0.8f, 0, 0.35f};
     }
+    TakeTheWheel(harvester);
     SetActive(vehicleCam, false);
     owner_.StartRoutine(HandOverToHarvester());
 }
@@ -312,7 +320,10 @@ void VehicleRig::FieldFinished(bool byHarvester) {
     if (!byHarvester) PlayerKinematic(true);
 }
 
+// A level that starts the driver on foot parks the vehicles until he
+// boards.
 void VehicleRig::PlaceWalkingDriver(const SceneObject& marker) {
+    TakeTheWheel(nullptr);
     PlaceAt(walkingDriver, marker);
     // The camera kept the heading the driver had in the scene file.
     if (auto* orbit = walkingCamera ? walkingCamera->GetComponent<ThirdPersonOrbitCamBasic>() : nullptr) {

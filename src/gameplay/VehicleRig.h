@@ -50,6 +50,9 @@ public:
     int32_t contestCamera = 0;
 
     void PlayerKinematic(bool status);
+    // The player drives `vehicle` (the tractor or the harvester) and no
+    // other: a parked vehicle takes no driving input.
+    void TakeTheWheel(VehicleController* vehicle);
 
     // Boarding. Once the player has boarded, the boarding point opens
     // nothing more: the tractor may drive through it.
