@@ -5,6 +5,7 @@
 
 #include "ads/AdService.h"
 #include "gameplay/AdvertCues.h"
+#include "gameplay/MissionPanels.h"
 #include "gameplay/VehicleRig.h"
 #include "mechanics/TypeWriterEffect.h"
 #include "platform/core/Component.h"
@@ -59,7 +60,7 @@ void Briefings::InfoPanelAdd() { owner_.StartRoutine(OpenBriefing()); }
 // widget, which types what it holds on its first frame, the next one.
 Routine Briefings::OpenBriefing() {
     co_await Wait(kBriefingDelay);
-    SetActive(infoPanel, true);
+    panels_.Open(infoPanel);
     SetInfoText();
     adverts_.BannerSoon();
 }
@@ -83,7 +84,7 @@ void Briefings::SetInfoText() {
 void Briefings::OkBtnInfo() { Close(infoPanel); }
 
 void Briefings::FieldPnl() {
-    SetActive(fieldPanel, true);
+    panels_.Open(fieldPanel);
     adverts_.BannerSoon();
 }
 

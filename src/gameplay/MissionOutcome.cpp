@@ -8,6 +8,7 @@
 #include "gameplay/AdvertCues.h"
 #include "gameplay/DrivingSound.h"
 #include "gameplay/LevelSetup.h"
+#include "gameplay/MissionPanels.h"
 #include "gameplay/VehicleRig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -22,6 +23,7 @@ namespace furrow {
 
 void MissionOutcome::CompleteMission(const IntKey& passedKey, int32_t selectedLevel, int32_t& current) {
     adverts_.InterstitialBehind(driving.adsLoading);
+    panels_.CloseOpen();
     SetActive(rig_.vehicleUI, false);
     SetActive(rig_.vehicleCam, false);
     SetActive(completeCanvas, true);
@@ -46,6 +48,7 @@ void MissionOutcome::CompletedLevelCultivation() {
 
 void MissionOutcome::FailLevel() {
     adverts_.InterstitialBehind(driving.adsLoading);
+    panels_.CloseOpen();
     sound_.EnginesOff();
     sound_.MusicOff();
     SetActive(failPanel, true);

@@ -14,6 +14,7 @@ class AudioSource;
 class Component;
 class DrivingSound;
 class LevelSetup;
+class MissionPanels;
 class SceneObject;
 class Text;
 class VehicleRig;
@@ -33,8 +34,8 @@ public:
     };
 
     MissionOutcome(Component& owner, const LevelSetup& setup, VehicleRig& rig, DrivingSound& sound,
-                   AdvertCues& adverts)
-        : owner_(owner), setup_(setup), rig_(rig), sound_(sound), adverts_(adverts) {}
+                   AdvertCues& adverts, MissionPanels& panels)
+        : owner_(owner), setup_(setup), rig_(rig), sound_(sound), adverts_(adverts), panels_(panels) {}
 
     // Set in the scene.
     SceneObject* completedPanel = nullptr;
@@ -85,6 +86,7 @@ private:
     VehicleRig& rig_;
     DrivingSound& sound_;
     AdvertCues& adverts_;
+    MissionPanels& panels_;
 };
 
 }  // namespace furrow

@@ -5,6 +5,7 @@
 #include "gameplay/AdvertCues.h"
 #include "gameplay/Equipments.h"
 #include "gameplay/Implements.h"
+#include "gameplay/MissionPanels.h"
 #include "gameplay/ThirdPersonOrbitCamBasic.h"
 #include "mechanics/Fields.h"
 #include "platform/audio/AudioListener.h"
@@ -88,7 +89,7 @@ SceneObject* VehicleRig::BoardingPanel() const {
 
 void VehicleRig::EnableTractorControl() {
     if (boarded_) return;
-    SetActive(BoardingPanel(), true);
+    if (SceneObject* panel = BoardingPanel()) panels_.Open(panel);
     adverts_.BannerSoon();
 }
 
@@ -177,7 +178,7 @@ void VehicleRig::EnableTractorPloghing(SceneObject* marker) {
 }
 
 void VehicleRig::AttachPanel() {
-    SetActive(attachPanel, true);
+    panels_.Open(attachPanel);
     adverts_.BannerSoon();
 }
 

@@ -8,6 +8,7 @@
 namespace furrow {
 
 class AdvertCues;
+class MissionPanels;
 class Component;
 class Equipments;
 struct Implement;
@@ -25,7 +26,8 @@ public:
     // A part of the implement set, as named in Equipments.
     using Part = SceneObject* Equipments::*;
 
-    VehicleRig(Component& owner, AdvertCues& adverts) : owner_(owner), adverts_(adverts) {}
+    VehicleRig(Component& owner, AdvertCues& adverts, MissionPanels& panels)
+        : owner_(owner), adverts_(adverts), panels_(panels) {}
 
     // Set in the scene (the tractor by the level set-up).
     PlayerTractor player;
@@ -111,6 +113,7 @@ private:
 
     Component& owner_;
     AdvertCues& adverts_;
+    MissionPanels& panels_;
     bool boarded_ = false;
 };
 
