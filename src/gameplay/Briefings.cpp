@@ -67,9 +67,10 @@ Routine Briefings::OpenBriefing() {
 
 void Briefings::SetInfoText() {
     SaveStore& store = owner_.GetEngine().Store();
+    // The second level set briefs from its own level keys.
     const int32_t mode = Read(store, keys::LevelMode);
-    const int32_t level = mode == 1 ? Read(store, keys::LevelsCultivation) : Read(store, keys::Levels);
-    const std::optional<std::string_view> statement = Statement(mode, level);
+    const IntKey* key = LevelKeyOf(mode, Read(store, keys::GameMode));
+    const std::optional<std::string_view> statement = key ? Statement(mode, Read(store, *key)) : std::nullopt;
     if (!statement) return;
     TypeWriterEffect* typing = TypeWriterEffect::instance(owner_.GetEngine());
     if (!typing) {

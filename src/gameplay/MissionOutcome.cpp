@@ -129,16 +129,17 @@ void MissionOutcome::Next() {
     sound_.MusicOn();
     sound_.ButtonClick();
     adverts_.LoadingInterstitial();
+    // The next level of the set being played, in that set's own scene.
     SaveStore& store = owner_.GetEngine().Store();
-    int32_t mode = Read(store, keys::LevelMode);
-    auto advance = [&](const IntKey& key, size_t count) {
-        int32_t level = Read(store, key);
-        if (level == static_cast<int32_t>(count)) return;
-        Write(store, key, SaturatingAdd(level, 1));
-        LoadSceneIn("GamePlay", driving);
-    };
-    if (mode == 0) advance(keys::Levels, setup_.cargoLevels.size());
-    if (mode == 1) advance(keys::LevelsCultivation, setup_.cultivationLevels.size());
+    const int32_t mode = Read(store, keys::LevelMode);
+    const int32_t set = Read(store, keys::GameMode);
+    const IntKey* key = LevelKeyOf(mode, set);
+    if (!key) return;
+    const size_t count = mode == 0 ? setup_.cargoLevels.size() : setup_.cultivationLevels.size();
+    const int32_t level = Read(store, *key);
+    if (level == static_cast<int32_t>(count)) return;
+    Write(store, *key, SaturatingAdd(level, 1));
+    LoadSceneIn(set == 1 ? "GamePlay 1" : "GamePlay", driving);
 }
 
 void MissionOutcome::LoadSceneIn(std::string sceneName, const View& view) {
