@@ -134,12 +134,21 @@ void MissionOutcome::Next() {
     const int32_t mode = Read(store, keys::LevelMode);
     const int32_t set = Read(store, keys::GameMode);
     const IntKey* key = LevelKeyOf(mode, set);
+    if (mode == 2) return ContestAgain();
     if (!key) return;
     const size_t count = mode == 0 ? setup_.cargoLevels.size() : setup_.cultivationLevels.size();
     const int32_t level = Read(store, *key);
     if (level == static_cast<int32_t>(count)) return;
     Write(store, *key, SaturatingAdd(level, 1));
     LoadSceneIn(set == 1 ? "GamePlay 1" : "GamePlay", driving);
+}
+
+// The contest is decided: Next plays it again on the driving view, without
+// a scene change.
+void MissionOutcome::ContestAgain() {
+    SetActive(completeCamera, false);
+    SetActive(completedPanel, false);
+    setup_.RestartTochan();
 }
 
 void MissionOutcome::LoadSceneIn(std::string sceneName, const View& view) {

@@ -33,7 +33,7 @@ public:
         SceneObject* pause = nullptr;
     };
 
-    MissionOutcome(Component& owner, const LevelSetup& setup, VehicleRig& rig, DrivingSound& sound,
+    MissionOutcome(Component& owner, LevelSetup& setup, VehicleRig& rig, DrivingSound& sound,
                    AdvertCues& adverts, MissionPanels& panels)
         : owner_(owner), setup_(setup), rig_(rig), sound_(sound), adverts_(adverts), panels_(panels) {}
 
@@ -77,12 +77,13 @@ private:
     void LoadSceneIn(std::string sceneName, const View& view);
     // Back from the completion view to the driving canvas.
     void LeaveCompletion();
+    void ContestAgain();
     // The driving scene of the saved level set, or null for a set that does not exist.
     const char* RetryScene();
     Routine LoadSceneAsync(std::string sceneName, Text* percent);
 
     Component& owner_;
-    const LevelSetup& setup_;
+    LevelSetup& setup_;
     VehicleRig& rig_;
     DrivingSound& sound_;
     AdvertCues& adverts_;
