@@ -50,6 +50,7 @@ const ClassRegistration<L> registration("LevelSelectionManager", [](auto& c) {
     c.Field("tochinCityLock", &L::city, &L::CityPage::tochinLock);
     c.Field("tochinCitybtn", &L::city, &L::CityPage::tochinbtn);
     c.Field("tochinVideoBtn", &L::tochinVideoBtn);
+    c.Field("cargoVideoBtn", &L::cargoVideoBtn);
     c.Operation("SelectLevel", &L::SelectLevel);
     c.Operation("SelectLevelCultivation", &L::SelectLevelCultivation);
     c.Operation("SelectLevelTochan", &L::SelectLevelTochan);
@@ -58,6 +59,7 @@ const ClassRegistration<L> registration("LevelSelectionManager", [](auto& c) {
     c.Operation("SelectLevelTochanCity", &L::SelectLevelTochanCity);
     c.Operation("TochinVideo", &L::TochinVideo);
     c.Operation("GiveReward", &L::GiveReward);
+    c.Operation("CargoVideo", &L::CargoVideo);
     c.Operation("AutosyncOff", &L::AutosyncOff);
     c.Operation("UnlockLevel", &L::UnlockLevel);
     c.Operation("UnlockLevelCultivation", &L::UnlockLevelCultivation);
@@ -140,7 +142,11 @@ void LevelSelectionManager::UnlockCityPage() {
 void LevelSelectionManager::CheckUnlockedLevels() {
     MakeUnavailable(Levels);
     UnlockLevel();
+    ShowCargoVideo();
 }
+
+// GiveReward opens no more once the index read at the last rebuild is past 3.
+void LevelSelectionManager::ShowCargoVideo() { SetActive(cargoVideoBtn, Unlockedindex <= 3); }
 
 void LevelSelectionManager::CheckUnlockedLevelsCultivation() {
     MakeUnavailable(LevelsCultivation);
@@ -239,9 +245,17 @@ Routine LevelSelectionManager::LoadSceneAsync(std::string SceneName) {
 }
 
 void LevelSelectionManager::TochinVideo() {
+    ShowRewarded([this] { Giverewardtochin(); });
+}
+
+void LevelSelectionManager::CargoVideo() {
+    ShowRewarded([this] { GiveReward(); });
+}
+
+void LevelSelectionManager::ShowRewarded(std::function<void()> reward) {
     MenuHost* menu = Menu(GetEngine());
     if (!menu) return;
-    RewardCallbacks callbacks = RewardOnce([this] { Giverewardtochin(); }, [this] { RewardFail(); });
+    RewardCallbacks callbacks = RewardOnce(std::move(reward), [this] { RewardFail(); });
     menu->ShowRewarded(std::move(callbacks.onReward), std::move(callbacks.onFailure));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     // The advert button that opens the contest: gone once the contest is
     // open, as its advert would grant nothing more.
     SceneObject* tochinVideoBtn = nullptr;
+    // The advert button that opens one more cargo level: gone once the
+    // reward has no more to open.
+    SceneObject* cargoVideoBtn = nullptr;
 
     static LevelSelectionManager* instance(Engine& engine);
 
@@ -63,6 +67,8 @@ public:
     void TochinVideo();
     // Opens one more cargo level while the unlocked index is 3 or less.
     void GiveReward();
+    // A rewarded advert whose reward is GiveReward.
+    void CargoVideo();
     // Switches the physics engine's automatic transform sync back on.
     void AutosyncOff();
     void UnlockLevel();
@@ -91,6 +97,9 @@ private:
     void RewardFail();
     void OpenTochan();
     void UnlockCityPage();
+    void ShowCargoVideo();
+    // A rewarded advert that grants `reward` only when watched.
+    void ShowRewarded(std::function<void()> reward);
     void Choose(int32_t mode, int32_t set, const SavedKey<int32_t>* levelKey, int32_t index);
     Routine AddPanelRoutine(std::string SceneName);
     Routine LoadSceneAsync(std::string SceneName);
