@@ -325,6 +325,15 @@ void VehicleRig::FieldFinished(bool byHarvester) {
 // boards.
 void VehicleRig::PlaceWalkingDriver(const SceneObject& marker) {
     TakeTheWheel(nullptr);
+    // The dog keeps the place at the driver's side that the scene gives it.
+    if (dog && walkingDriver) {
+        const Transform& from = walkingDriver->GetTransform();
+        const Quaternion back = from.Rotation().Inverse();
+        const Vector3 beside = back * (dog->GetTransform().Position() - from.Position());
+        const Quaternion turned = back * dog->GetTransform().Rotation();
+        const Quaternion facing = marker.GetTransform().Rotation();
+        dog->GetTransform().SetPose(marker.GetTransform().Position() + facing * beside, facing * turned);
+    }
     PlaceAt(walkingDriver, marker);
     // The camera kept the heading the driver had in the scene file.
     if (auto* orbit = walkingCamera ? walkingCamera->GetComponent<ThirdPersonOrbitCamBasic>() : nullptr) {
