@@ -365,12 +365,6 @@ private:
 
     void BuildGrid(SceneObject& object, const Json& grid, const std::string& pointer, Scope& scope) {
         if (!grid.is_object()) return Fault(scope.file, pointer, "expected {\"prefab\": ..., \"rows\": R, \"columns\": C, \"spacing\": [dx, dz]}");
-        if (grid.contains("rows") && grid.contains("columns") && grid["rows"].is_number_integer() &&
-            grid["columns"].is_number_integer() && grid["rows"].get<int64_t>() > 0 && grid["columns"].get<int64_t>() > 0 &&
-            grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>() > static_cast<int64_t>(limits_.gridCells)) {
-            return Fault(scope.file, pointer, "rows x columns is " + std::to_string(grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>()) +
-                                                  ", more than the " + std::to_string(limits_.gridCells) + " cells a grid may have");
-        }
         auto count = [&](const char* key) -> int {
             if (!grid.contains(key) || !grid[key].is_number_integer() || grid[key].get<int64_t>() < 1 ||
                 grid[key].get<int64_t>() > 100000) {
@@ -381,6 +375,11 @@ private:
         };
         int rows = count("rows");
         int columns = count("columns");
+        // Multiplied only once each is known to be small, so the product cannot overflow.
+        if (const int64_t cells = int64_t{rows} * columns; cells > static_cast<int64_t>(limits_.gridCells)) {
+            return Fault(scope.file, pointer, "rows x columns is " + std::to_string(cells) + ", more than the " +
+                                                  std::to_string(limits_.gridCells) + " cells a grid may have");
+        }
         Vector2 spacing{1, 1};
         if (grid.contains("spacing")) {
             Read(FieldTypeOf<Vector2>(), grid["spacing"], &spacing, pointer + "/spacing", scope);
