@@ -1,5 +1,5 @@
-// Scene faults that come in numbers: sizes worked out from a file's numbers
-// without overflow.
+// Scene faults that come in numbers: each told once however often the file
+// repeats it, and sizes worked out from a file's numbers without overflow.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,57 @@
 
 namespace furrow::testing {
 namespace {
+
+// `count` children, each an instance of `prefab`.
+std::string Instances(const std::string& prefab, int count) {
+    std::string children;
+    for (int i = 0; i < count; ++i) {
+        children += (i ? ", " : "") + std::string("{\"name\": \"I") + std::to_string(i) + "\", \"prefab\": \"" + prefab + "\"}";
+    }
+    return "{\"objects\": [{\"name\": \"Root\", \"children\": [" + children + "]}]}";
+}
+
+struct RepeatedFaultCase {
+    const char* name;
+    std::string leaf;  // scenes/prefabs/Leaf.json, used 30 times by Part.json, used 30 times by the scene
+    std::vector<std::string> faults;
+};
+
+TEST(SceneFaults, AFaultInAPrefabIsToldOnceWithItsCount) {
+    const RepeatedFaultCase cases[] = {
+        {"one fault in the leaf",
+         R"({"objects": [{"name": "Leaf", "components": [{"class": "NoSuchClass"}]}]})",
+         {"scenes/prefabs/Leaf.json: /objects/0/components/0/class: unknown component class \"NoSuchClass\""}},
+        {"two faults in the leaf",
+         R"({"objects": [{"name": "Leaf", "tag": 3, "active": "yes"}]})",
+         {"scenes/prefabs/Leaf.json: /objects/0/tag: ", "scenes/prefabs/Leaf.json: /objects/0/active: "}},
+    };
+    for (const RepeatedFaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProject project;
+        project.Write("scenes/prefabs/Leaf.json", c.leaf);
+        project.Write("scenes/prefabs/Part.json", Instances("prefabs/Leaf.json", 30));
+        SceneLoadResult result = ReadSceneFile(project.Write("scenes/Test.json", Instances("prefabs/Part.json", 30)),
+                                               project.Dir(), AssetCatalog{});
+        EXPECT_EQ(result.scene, nullptr);
+        ASSERT_EQ(result.faults.size(), c.faults.size());
+        for (size_t i = 0; i < c.faults.size(); ++i) {
+            EXPECT_TRUE(result.faults[i].starts_with(c.faults[i])) << result.faults[i];
+            EXPECT_TRUE(result.faults[i].ends_with(" (900 times)")) << result.faults[i];
+        }
+    }
+}
+
+TEST(SceneFaults, TheSameFaultAtAnotherPlaceIsToldThere) {
+    TempProject project;
+    SceneLoadResult result = ReadSceneFile(
+        project.Write("scenes/Test.json", R"({"objects": [{"name": "a", "tag": 1}, {"name": "b", "tag": 1}]})"),
+        project.Dir(), AssetCatalog{});
+    ASSERT_EQ(result.faults.size(), 2u);
+    EXPECT_TRUE(result.faults[0].starts_with("scenes/Test.json: /objects/0/tag: ")) << result.faults[0];
+    EXPECT_TRUE(result.faults[1].starts_with("scenes/Test.json: /objects/1/tag: ")) << result.faults[1];
+    for (const auto& fault : result.faults) EXPECT_EQ(fault.find(" times)"), std::string::npos) << fault;
+}
 
 struct GridSizeCase {
     const char* name;

@@ -10,6 +10,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 #include "platform/core/EventList.h"
+#include "platform/core/FaultList.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/ObjectPath.h"
@@ -60,7 +61,7 @@ public:
     SceneBuilder(std::filesystem::path projectDir, const AssetCatalog& assets, const SceneLimits& limits)
         : projectDir_(std::move(projectDir)), assets_(assets), limits_(limits) {}
 
-    std::vector<std::string> faults;
+    FaultList faults;
 
     std::vector<std::unique_ptr<SceneObject>> BuildFile(const std::filesystem::path& file,
                                                         const std::function<void(float)>& progress) {
@@ -95,7 +96,7 @@ private:
     }
 
     void Fault(const std::string& file, const std::string& pointer, const std::string& message) {
-        faults.push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
+        faults.Add(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message);
     }
 
     const Json* Load(const std::filesystem::path& file) {
@@ -103,7 +104,7 @@ private:
         if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
         JsonFileRead read = ReadJsonFile(file, DisplayName(file));
         if (!read.document) {
-            faults.push_back(read.fault);
+            faults.Add(read.fault);
             cache_[key] = nullptr;
             return nullptr;
         }
@@ -391,7 +392,7 @@ private:
         }
         if (!grid.contains("prefab")) return Fault(scope.file, pointer, "missing \"prefab\"");
         if (rows == 0 || columns == 0) return;
-        size_t faultsBefore = faults.size();
+        size_t faultsBefore = faults.Count();
         // The first cell is read from the prefab; while it reads without a
         // fault, the others are copies of it, each counting as many prefab
         // instances as it did.
@@ -402,7 +403,7 @@ private:
         recording_ = outer;
         size_t instancesPerCell = instances_ - instancesBefore;
         std::optional<ObjectStamp> stamp;
-        if (faults.size() == faultsBefore) stamp.emplace(std::move(first), std::move(writes));
+        if (faults.Count() == faultsBefore) stamp.emplace(std::move(first), std::move(writes));
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 std::unique_ptr<SceneObject> cell;
@@ -421,7 +422,7 @@ private:
                 Vector3 at = cell->GetTransform().LocalPosition();
                 cell->GetTransform().SetLocalPosition(at + Vector3{static_cast<float>(c) * spacing.x, 0, static_cast<float>(r) * spacing.y});
                 object.AddChild(std::move(cell));
-                if (faults.size() > faultsBefore) return;  // one broken prefab, not 100,000 reports
+                if (faults.Count() > faultsBefore) return;  // one broken prefab, not 100,000 reports
             }
         }
     }
@@ -531,7 +532,7 @@ SceneLoadResult ReadSceneFile(const std::filesystem::path& file, const std::file
     SceneBuilder builder(projectDir, assets, limits);
     auto roots = builder.BuildFile(file, progress);
     SceneLoadResult result;
-    result.faults = std::move(builder.faults);
+    result.faults = builder.faults.Lines();
     if (result.faults.empty()) {
         result.scene = std::make_unique<Scene>();
         result.scene->name = file.stem().string();
