@@ -9,10 +9,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/core/SaveFolder.h"
 
 namespace furrow {
 
@@ -91,31 +92,6 @@ bool SameValue(const SaveStore::Value& a, const SaveStore::Value& b) {
     return a == b;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
-    std::filesystem::path result = file;
-    result += suffix;
-    return result;
-}
-
-// "<file>.unreadable-YYYYMMDD-HHMMSS", with a counter when an earlier backup
-// from the same second is already there.
-std::filesystem::path BackupName(const std::filesystem::path& file) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::filesystem::path base = WithSuffix(file, std::string(".unreadable-") + stamp);
-    std::filesystem::path candidate = base;
-    for (int counter = 2;; ++counter) {
-        std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec) && !std::filesystem::exists(WithSuffix(candidate, "-wal"), ec) &&
-            !std::filesystem::exists(WithSuffix(candidate, "-shm"), ec))
-            return candidate;
-        candidate = WithSuffix(base, "-" + std::to_string(counter));
-    }
-}
-
 // The one table a store holds, as SQLite keeps its definition.
 constexpr const char* kCreateTable =
     "CREATE TABLE store(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
@@ -150,6 +126,18 @@ void RequireRegularFile(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec)) throw StoreError(false, "it is not a regular file");
 }
 
+// A link that leads nowhere or loops would be replaced by a new store, and
+// one out of the folder written through; either is the player's to sort out,
+// and the link is moved aside like a damaged file, its target untouched.
+void RefuseLinks(const std::filesystem::path& file) {
+    if (const std::string why = LinkFault(file); !why.empty()) throw StoreError(true, "it is " + why);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path journal = WithSuffix(file, suffix);
+        if (const std::string why = LinkFault(journal); !why.empty())
+            throw StoreError(true, "its journal '" + journal.string() + "' is " + why);
+    }
+}
+
 constexpr const char* kUpsert =
     "INSERT INTO store(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -161,8 +149,7 @@ SaveStore::SaveStore() = default;
 SaveStore::SaveStore(const std::filesystem::path& file, Reporter report, Access access)
     : file_(file), report_(std::move(report)) {
     if (access == Access::ReadOnly) {
-        std::error_code ec;
-        if (!std::filesystem::exists(file_, ec)) return;
+        if (!Occupied(file_)) return;
         try {
             OpenForReading();
         } catch (const StoreError& error) {
@@ -172,6 +159,7 @@ SaveStore::SaveStore(const std::filesystem::path& file, Reporter report, Access 
         CloseDatabase(false);
         return;
     }
+    if (!HoldFolder()) return;
     try {
         OpenForWriting();
         return;
@@ -199,6 +187,20 @@ SaveStore::~SaveStore() {
     CloseDatabase(true);
 }
 
+bool SaveStore::HoldFolder() {
+    // Made first, so there is a folder to lock; one that cannot be made is
+    // reported with the file that cannot be.
+    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    folderLock_ = std::make_unique<FolderLock>(folder);
+    if (folderLock_->GetState() != FolderLock::State::InUse) return true;
+    folderInUse_ = true;
+    Report("Save folder '" + folder.string() +
+           "' is in use by another copy of the game; this one neither loads nor saves progress there.");
+    return false;
+}
+
 void SaveStore::CreateFile() const {
     std::error_code ec;
     if (file_.has_parent_path()) {
@@ -206,9 +208,10 @@ void SaveStore::CreateFile() const {
         if (ec) throw StoreError(false, "cannot create folder '" + file_.parent_path().string() + "': " + ec.message());
     }
     // Made under another name and renamed into place, so a run killed while
-    // creating it never leaves an empty or half-made store behind.
-    const std::filesystem::path draft = WithSuffix(file_, ".new");
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(WithSuffix(draft, suffix), ec);
+    // creating it never leaves an empty or half-made store behind. The name
+    // is this run's own: two copies started together never share a draft.
+    RemoveStaleDrafts(file_, folderLock_ && folderLock_->GetState() == FolderLock::State::Held);
+    const std::filesystem::path draft = DraftName(file_);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(draft.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     struct Closer {
@@ -227,6 +230,7 @@ void SaveStore::CreateFile() const {
 }
 
 void SaveStore::OpenForWriting() {
+    RefuseLinks(file_);
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) CreateFile();
     RequireRegularFile(file_);
@@ -258,6 +262,7 @@ void SaveStore::OpenForReading() {
     // Without a journal beside it the file is the whole store, and reading it
     // as unchanging creates nothing. A journal holds commits too, and SQLite
     // would update its index beside it even when only reading: read a copy.
+    RefuseLinks(file_);
     RequireRegularFile(file_);
     std::error_code ec;
     const std::filesystem::path journal = WithSuffix(file_, "-wal");
@@ -396,13 +401,15 @@ bool SaveStore::MoveAside(const std::string& why) {
     // Opening a file in WAL mode creates an empty -wal and its -shm index;
     // those hold nothing of the player's and are dropped, not backed up.
     std::error_code ec;
-    if (std::filesystem::file_size(WithSuffix(file_, "-wal"), ec) == 0 && !ec) {
-        std::filesystem::remove(WithSuffix(file_, "-wal"), ec);
+    const std::filesystem::path wal = WithSuffix(file_, "-wal");
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(wal, ec)) &&
+        std::filesystem::file_size(wal, ec) == 0 && !ec) {
+        std::filesystem::remove(wal, ec);
         std::filesystem::remove(WithSuffix(file_, "-shm"), ec);
     }
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::filesystem::path from = WithSuffix(file_, suffix);
-        if (!std::filesystem::exists(from, ec)) continue;
+        if (!Occupied(from)) continue;
         std::filesystem::rename(from, WithSuffix(backup, suffix), ec);
         if (ec) {
             Report("Save file '" + file_.string() + "' could not be read (" + why + ") and could not be moved to '" +
