@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/core/SaveFolder.h"
+#include "platform/core/StoreChecksum.h"
 
 namespace furrow {
 
@@ -184,6 +186,7 @@ SaveStore::SaveStore(const std::filesystem::path& file, Reporter report, Access 
 
 SaveStore::~SaveStore() {
     Commit();
+    Seal();
     CloseDatabase(true);
 }
 
@@ -256,6 +259,14 @@ void SaveStore::OpenForWriting() {
     if (const int rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
         rc != SQLITE_OK)
         Fail(db_, rc);
+    // From the first commit on, the file differs from its seal until it is
+    // sealed again on closing; a run killed before then leaves none.
+    if (sealed_) {
+        const Statement unseal = Prepare(db_, "DELETE FROM store WHERE key = ?1");
+        sqlite3_bind_text(unseal.get(), 1, kSealKey.data(), static_cast<int>(kSealKey.size()), SQLITE_STATIC);
+        Step(db_, unseal.get());
+        sealed_ = false;
+    }
 }
 
 void SaveStore::OpenForReading() {
@@ -351,6 +362,8 @@ bool SaveStore::CheckFile(const std::filesystem::path& file) {
 }
 
 void SaveStore::LoadAll() {
+    std::optional<Value> seal;
+    StoreChecksum checksum;
     const Statement select = Prepare(db_, "SELECT key, kind, value FROM store");
     while (Step(db_, select.get())) {
         if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT || sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER)
@@ -372,8 +385,16 @@ void SaveStore::LoadAll() {
         } else {
             throw StoreError(true, "key " + Printable(key) + " holds a value that does not match its kind");
         }
+        if (key == kSealKey) {
+            seal = std::move(value);
+            continue;
+        }
+        checksum.Add(key, value);
         values_.emplace(std::move(key), std::move(value));
     }
+    if (seal && *seal != Value(checksum.Text()))
+        throw StoreError(true, "a stored value differs from what the game last wrote: its checksum does not match");
+    sealed_ = seal.has_value();
 }
 
 void SaveStore::ReadWithoutWriting(const std::string& whyNotWritable) {
@@ -500,23 +521,41 @@ void SaveStore::Commit() {
 
 void SaveStore::WritePending() {
     Exec(db_, "BEGIN IMMEDIATE");
-    for (const std::string& key : pending_) {
-        const Value& value = values_.find(key)->second;
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
-        if (const auto* number = std::get_if<int32_t>(&value)) {
-            sqlite3_bind_int(upsert_, 3, *number);
-        } else if (const auto* real = std::get_if<float>(&value)) {
-            sqlite3_bind_double(upsert_, 3, *real);
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        }
-        const int rc = sqlite3_step(upsert_);
-        sqlite3_reset(upsert_);
-        if (rc != SQLITE_DONE) Fail(db_, rc);
-    }
+    for (const std::string& key : pending_) Upsert(key, values_.find(key)->second);
     Exec(db_, "COMMIT");
+}
+
+void SaveStore::Upsert(std::string_view key, const Value& value) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
+    if (const auto* number = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(upsert_, 3, *number);
+    } else if (const auto* real = std::get_if<float>(&value)) {
+        sqlite3_bind_double(upsert_, 3, *real);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc != SQLITE_DONE) Fail(db_, rc);
+}
+
+void SaveStore::Seal() {
+    // Changes that could not be written leave the file unsealed: the next
+    // start takes it as it is.
+    if (!db_ || !pending_.empty()) return;
+    StoreChecksum checksum;
+    for (const auto& [key, value] : values_) {
+        if (key.find('\0') == std::string::npos && key != kSealKey) checksum.Add(key, value);
+    }
+    try {
+        Exec(db_, "BEGIN IMMEDIATE");
+        Upsert(kSealKey, checksum.Text());
+        Exec(db_, "COMMIT");
+    } catch (const StoreError&) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 void SaveStore::Report(const std::string& message) const {

@@ -92,6 +92,10 @@ private:
     void LoadAll();
     void ReadWithoutWriting(const std::string& whyNotWritable);
     void WritePending();
+    // Binds and runs the prepared upsert; throws on failure.
+    void Upsert(std::string_view key, const Value& value);
+    // Writes the checksum of every row as the store closes (StoreChecksum.h).
+    void Seal();
     bool MoveAside(const std::string& why);
     // Without a checkpoint the files stay byte for byte as they were found.
     void CloseDatabase(bool checkpoint);
@@ -109,6 +113,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     std::unique_ptr<FolderLock> folderLock_;
     bool folderInUse_ = false;
+    bool sealed_ = false;  // the file as loaded carries a seal
     bool commitFailureReported_ = false;
     bool unsavableKeyReported_ = false;
 };
