@@ -241,16 +241,25 @@ const LinkCase kLinkCases[] = {
      "its journal"},
 };
 
-TEST_F(SaveFolderTest, ALinkThatLeadsNowhereOrOutIsMovedAsideAndWhatItLeadsToKept) {
-    for (const LinkCase& c : kLinkCases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(dir_ / "outside");
+class LinkedStoreTest : public SaveFolderTest {
+protected:
+    // A fresh folder with the case's link in it; returns what is outside it.
+    std::map<std::string, std::string> MakeLink(const LinkCase& c) {
+        const fs::path outside = dir_ / "outside";
+        fs::remove_all(outside);
         fs::remove_all(folder_);
-        fs::create_directories(dir_ / "outside");
+        fs::create_directories(outside);
         fs::create_directories(folder_);
         reports_.clear();
-        c.make(file_, dir_ / "outside");
-        const auto outsideBefore = Listing(dir_ / "outside");
+        c.make(file_, outside);
+        return Listing(outside);
+    }
+};
+
+TEST_F(LinkedStoreTest, ALinkThatLeadsNowhereOrOutIsMovedAsideAndWhatItLeadsToKept) {
+    for (const LinkCase& c : kLinkCases) {
+        SCOPED_TRACE(c.name);
+        const auto outsideBefore = MakeLink(c);
         const auto linksBefore = Listing(folder_);
 
         {
@@ -282,16 +291,10 @@ TEST_F(SaveFolderTest, ALinkThatLeadsNowhereOrOutIsMovedAsideAndWhatItLeadsToKep
     }
 }
 
-TEST_F(SaveFolderTest, LookingAtALinkThatLeadsNowhereOrOutChangesNothing) {
+TEST_F(LinkedStoreTest, LookingAtALinkThatLeadsNowhereOrOutChangesNothing) {
     for (const LinkCase& c : kLinkCases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_ / "outside");
-        fs::remove_all(folder_);
-        fs::create_directories(dir_ / "outside");
-        fs::create_directories(folder_);
-        reports_.clear();
-        c.make(file_, dir_ / "outside");
-        const auto outsideBefore = Listing(dir_ / "outside");
+        const auto outsideBefore = MakeLink(c);
         const auto before = Listing(folder_);
         {
             SaveStore store(file_, Collect(), SaveStore::Access::ReadOnly);
