@@ -1,8 +1,8 @@
 #include "platform/core/JsonFile.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "platform/core/DataFile.h"
 
 namespace furrow {
 
@@ -152,32 +152,11 @@ JsonFileRead ParseJsonText(const std::string& text, const std::string& name) {
     return read;
 }
 
-JsonFileRead ReadJsonFile(const std::filesystem::path& file, const std::string& name) {
-    JsonFileRead read;
-    std::error_code error;
-    auto status = std::filesystem::status(file, error);
-    if (error || !std::filesystem::exists(status)) {
-        read.missing = true;
-        read.fault = name + ": cannot be read (missing or not readable)";
-        return read;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        read.fault = name + ": not a regular file";
-        return read;
-    }
-    if (std::filesystem::file_size(file, error) > kMaxJsonFileBytes || error) {
-        read.fault = name + ": larger than " + std::to_string(kMaxJsonFileBytes >> 20) + " MiB";
-        return read;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        read.missing = true;
-        read.fault = name + ": cannot be read (missing or not readable)";
-        return read;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseJsonText(text.str(), name);
+JsonFileRead ReadJsonFile(const std::filesystem::path& file, const std::string& name,
+                          const std::filesystem::path& folder) {
+    DataFileRead data = ReadDataFile(file, name, kMaxJsonFileBytes, folder);
+    if (!data.bytes) return {std::nullopt, data.missing, std::move(data.fault)};
+    return ParseJsonText(*data.bytes, name);
 }
 
 std::string DataPathFault(const std::filesystem::path& folder, const std::string& written) {
