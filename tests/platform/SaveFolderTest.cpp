@@ -99,6 +99,29 @@ TEST_F(SaveFolderTest, TheFolderIsFreeOnceItsStoreCloses) {
     EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
+TEST_F(SaveFolderTest, AFreshStoreStartsEmptyButNeverRemovesAnotherCopysStore) {
+    {
+        SaveStore first(file_, Collect());
+        first.SetInt("Coins", 300);
+        first.Commit();
+        SaveStore fresh(file_, Collect(), SaveStore::Access::Fresh);
+        EXPECT_TRUE(fresh.FolderInUse());
+        EXPECT_EQ(reports_.size(), 1u);
+        first.SetInt("Fuel", 7);
+    }
+    EXPECT_EQ(SaveStore(file_, Collect(), SaveStore::Access::ReadOnly).GetInt("Fuel"), 7);
+    {
+        SaveStore fresh(file_, Collect(), SaveStore::Access::Fresh);
+        EXPECT_FALSE(fresh.FolderInUse());
+        EXPECT_TRUE(fresh.Entries().empty());
+        fresh.SetInt("Coins", 1);
+    }
+    SaveStore after(file_, Collect());
+    EXPECT_EQ(after.Entries().size(), 1u);
+    EXPECT_EQ(after.GetInt("Coins"), 1);
+    EXPECT_EQ(reports_.size(), 1u);
+}
+
 // What a copy of the game made of its start: it saved its keys, or it was
 // told the folder was in use.
 enum CopyOutcome { kSaved = 0, kFailed = 1, kRefused = 3 };

@@ -162,6 +162,10 @@ SaveStore::SaveStore(const std::filesystem::path& file, Reporter report, Access 
         return;
     }
     if (!HoldFolder()) return;
+    if (access == Access::Fresh) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(WithSuffix(file_, suffix), ec);
+    }
     try {
         OpenForWriting();
         return;

@@ -32,8 +32,10 @@ public:
     };
     using Reporter = std::function<void(const std::string& message)>;
     // ReadOnly looks at a store without touching it: nothing is created,
-    // written, moved or checkpointed, and a bad file is only reported.
-    enum class Access { ReadWrite, ReadOnly };
+    // written, moved or checkpointed, and a bad file is only reported. Fresh
+    // writes as ReadWrite does, but starts empty: the store found is removed
+    // once the folder is held, never from under another copy of the game.
+    enum class Access { ReadWrite, ReadOnly, Fresh };
 
     // A store kept in memory only (tests, and runs without a save directory).
     SaveStore();
