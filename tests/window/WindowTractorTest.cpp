@@ -30,12 +30,13 @@ constexpr int kHeight = 320;
 
 // The game's tractor, as its prefab builds it, on the ground beside a strip
 // of field patches, drawn in an offscreen window by a camera the test places.
-class WindowTractorTest : public ::testing::Test {
+class WindowTractorTest : public OffscreenWindowTest {
 protected:
+    WindowTractorTest() : OffscreenWindowTest(kWidth, kHeight) {}
+
     void SetUp() override {
-        std::string whyNot;
-        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << whyNot;
+        OffscreenWindowTest::SetUp();
+        if (IsSkipped()) return;
         engine_.SetClock(std::make_unique<VirtualClock>(50));
         PrepareGame(engine_);
         engine_.Module<AdService>().AnswerConsent(true);
@@ -47,7 +48,7 @@ protected:
         camera.AddComponent<Camera>();
         camera_ = &camera.GetTransform();
         engine_.Scenes().Activate(std::move(result.scene));
-        game_ = std::make_unique<WindowGame>(engine_, *window_);
+        StartGame(engine_);
         Frames(60);  // settled on its springs
     }
 
@@ -66,19 +67,12 @@ protected:
         return {(x / w * 0.5f + 0.5f) * kWidth, (y / w * 0.5f + 0.5f) * kHeight};
     }
 
-    Picture Drawn() {
-        game_->Draw();
-        return Picture(*window_);
-    }
-
     void LookFrom(Vector3 position, Vector3 eulerDegrees) {
         camera_->SetPosition(position);
         camera_->SetRotation(Quaternion::Euler(eulerDegrees));
     }
 
     Engine engine_{EngineOptions{FURROW_SOURCE_DIR, {}, 5489u, false}};
-    std::unique_ptr<WindowContext> window_;
-    std::unique_ptr<WindowGame> game_;
     SceneObject* tractor_ = nullptr;
     Transform* camera_ = nullptr;
 };

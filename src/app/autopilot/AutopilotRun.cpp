@@ -71,8 +71,8 @@ bool CountLevels(const PlayOptions& options, int levelSet, int& cargo, int& cult
         std::cerr << "furrow: the scene \"" << scene << "\" has no ActivityManager\n";
         return false;
     }
-    cargo = static_cast<int>(game->Levels.size());
-    cultivation = static_cast<int>(game->LevelsCultivation.size());
+    cargo = static_cast<int>(game->Setup().cargoLevels.size());
+    cultivation = static_cast<int>(game->Setup().cultivationLevels.size());
     return true;
 }
 
