@@ -5,8 +5,6 @@
 #include "../platform/TempProject.h"
 #include "OffscreenWindow.h"
 #include "app/setup/Settings.h"
-#include "app/window/Game.h"
-#include "platform/core/Engine.h"
 
 namespace furrow::testing {
 namespace {
@@ -18,17 +16,24 @@ void PressF11() {
     ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
+class WindowSettings : public OffscreenWindowTest {
+protected:
+    WindowSettings() : OffscreenWindowTest(400, 300) {}
+    void SetUp() override {
+        OffscreenWindowTest::SetUp();
+        if (IsSkipped()) return;
+        StartGame(engine_);
+    }
+
+    Engine engine_;
+};
+
 // F11 goes full screen, and the settings file remembers it with the window
 // it was before, which is what the game opens when it goes back.
-TEST(WindowSettings, FullScreenIsRememberedWithTheWindowBeforeIt) {
-    std::string whyNot;
-    std::unique_ptr<WindowContext> window = OpenOffscreenWindow(400, 300, whyNot);
-    if (!window) GTEST_SKIP() << whyNot;
-    Engine engine;
-    WindowGame game(engine, *window);
+TEST_F(WindowSettings, FullScreenIsRememberedWithTheWindowBeforeIt) {
     PressF11();
-    ASSERT_TRUE(game.Frame());
-    const WindowPlacement full = window->Placement();
+    ASSERT_TRUE(game_->Frame());
+    const WindowPlacement full = window_->Placement();
     EXPECT_TRUE(full.fullscreen);
     EXPECT_EQ(full.width, 400);
     EXPECT_EQ(full.height, 300);
@@ -41,8 +46,8 @@ TEST(WindowSettings, FullScreenIsRememberedWithTheWindowBeforeIt) {
     EXPECT_EQ(next.Settings().window.width, 400);
 
     PressF11();
-    ASSERT_TRUE(game.Frame());
-    const WindowPlacement back = window->Placement();
+    ASSERT_TRUE(game_->Frame());
+    const WindowPlacement back = window_->Placement();
     EXPECT_FALSE(back.fullscreen);
     EXPECT_EQ(back.width, 400);
     EXPECT_EQ(back.height, 300);
