@@ -74,6 +74,7 @@ TEST(WindowCli, SettingsPlaceTheWindowAndTheCommandLineOverridesThemForOneRun) {
         std::string arguments;
         std::pair<int, int> drawn;
         std::string kept;  // in the settings file after the run
+        std::string said = "";  // on stderr, after the settings file's name
     };
     const std::string mine = "# mine\n[window]\nwidth = 800\nheight = 600\n";
     const Case cases[] = {
@@ -81,7 +82,10 @@ TEST(WindowCli, SettingsPlaceTheWindowAndTheCommandLineOverridesThemForOneRun) {
         {"WindowFlag", mine, "--window 640x480", {640, 480}, "# mine\n[window]\nwidth = 800\nheight = 600\n"},
         {"WindowedFlag", mine + "fullscreen = true\n", "--windowed", {800, 600}, "\nfullscreen = true\n"},
         {"FullscreenFlag", mine, "--fullscreen", {1024, 768}, "# mine\n[window]\nwidth = 800\nheight = 600\n"},
-        {"BadValue", "[window]\nwidth = 800\nheight = tall\n", "", {800, 720}, "[window]\nwidth = 800\n"},
+        {"BadValue", "[window]\nwidth = 800\nheight = tall\n", "", {800, 720}, "[window]\nwidth = 800\n",
+         ":3: [window] height: expected a whole number from 240 to 16384, found \"tall\"; using the default (720)"},
+        {"UnknownSoundDevice", "[audio]\ndevice = Nowhere\n", "", {1280, 720}, "[audio]\ndevice = Nowhere\n",
+         ":2: [audio] device: no sound device \"Nowhere\" ("},
     };
     for (const Case& c : cases) {
         TempProject home;
@@ -98,11 +102,8 @@ TEST(WindowCli, SettingsPlaceTheWindowAndTheCommandLineOverridesThemForOneRun) {
         const std::string after = Read(file);
         EXPECT_NE(after.find(c.kept), std::string::npos) << c.name << "\n" << after;
         EXPECT_NE(after.find("\nx = "), std::string::npos) << c.name << ": the place is remembered\n" << after;
-        if (c.name == std::string("BadValue")) {
-            EXPECT_NE(outcome.output.find(file.string() + ":3: [window] height: expected a whole number from 240 to "
-                                                          "16384, found \"tall\"; using the default (720)"),
-                      std::string::npos)
-                << outcome.output;
+        if (!c.said.empty()) {
+            EXPECT_NE(outcome.output.find(file.string() + c.said), std::string::npos) << c.name << "\n" << outcome.output;
         }
     }
 }
