@@ -1,0 +1,7 @@
+#include "app/setup/Version.h"
+
+namespace furrow {
+
+const char* GameVersion() { return FURROW_VERSION; }
+
+}  // namespace furrow
