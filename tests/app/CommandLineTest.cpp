@@ -8,7 +8,7 @@
 #include "../platform/TempProject.h"
 #include "RunFurrow.h"
 #include "app/cli/CommandLine.h"
-#include "app/setup/Version.h"
+#include "app/desktop/Version.h"
 
 namespace furrow::testing {
 namespace {

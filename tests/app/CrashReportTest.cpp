@@ -7,8 +7,8 @@
 
 #include "../platform/TempProject.h"
 #include "RunFurrow.h"
-#include "app/setup/CrashReport.h"
-#include "app/setup/Version.h"
+#include "app/desktop/CrashReport.h"
+#include "app/desktop/Version.h"
 
 namespace furrow::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "../platform/TempProject.h"
-#include "app/setup/Settings.h"
+#include "app/desktop/Settings.h"
 
 namespace furrow::testing {
 namespace {

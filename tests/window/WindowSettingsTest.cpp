@@ -4,7 +4,7 @@
 
 #include "../platform/TempProject.h"
 #include "OffscreenWindow.h"
-#include "app/setup/Settings.h"
+#include "app/desktop/Settings.h"
 
 namespace furrow::testing {
 namespace {

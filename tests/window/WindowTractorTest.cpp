@@ -10,7 +10,7 @@
 #include "Picture.h"
 #include "ads/AdService.h"
 #include "app/setup/GameSetup.h"
-#include "app/setup/Settings.h"
+#include "app/desktop/Settings.h"
 #include "app/window/Context.h"
 #include "app/window/Game.h"
 #include "app/window/render/Renderer.h"

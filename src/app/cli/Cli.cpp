@@ -7,12 +7,12 @@
 #include "app/cli/Inspect.h"
 #include "app/run/HeadlessRun.h"
 #include "app/run/WindowRun.h"
-#include "app/setup/CrashReport.h"
+#include "app/desktop/CrashReport.h"
 #include "app/setup/DataDir.h"
-#include "app/setup/GameLog.h"
-#include "app/setup/Settings.h"
-#include "app/setup/UserDirs.h"
-#include "app/setup/Version.h"
+#include "app/desktop/GameLog.h"
+#include "app/desktop/Settings.h"
+#include "app/desktop/UserDirs.h"
+#include "app/desktop/Version.h"
 
 namespace furrow {
 

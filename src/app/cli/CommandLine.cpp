@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/setup/Settings.h"
-#include "app/setup/Version.h"
+#include "app/desktop/Settings.h"
+#include "app/desktop/Version.h"
 
 namespace furrow {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/setup/DataDir.h"
-#include "app/setup/GameLog.h"
+#include "app/desktop/GameLog.h"
 #include "app/setup/GameSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SaveStore.h"

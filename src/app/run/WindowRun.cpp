@@ -7,7 +7,7 @@
 
 #include "app/run/HeadlessRun.h"
 #include "app/setup/GameSetup.h"
-#include "app/setup/Settings.h"
+#include "app/desktop/Settings.h"
 #include "app/window/Context.h"
 #include "app/window/Game.h"
 #include "platform/audio/AudioMixer.h"

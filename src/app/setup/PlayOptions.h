@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/setup/GameLog.h"
+#include "app/desktop/GameLog.h"
 
 namespace furrow {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/setup/WindowPlacement.h"
+#include "app/desktop/WindowPlacement.h"
 #include "platform/core/Math.h"
 
 struct SDL_Window;

@@ -1,4 +1,4 @@
-#include "app/setup/Settings.h"
+#include "app/desktop/Settings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "app/setup/UserDirs.h"
+#include "app/desktop/UserDirs.h"
 
 namespace furrow {
 

@@ -1,4 +1,4 @@
-#include "app/setup/Version.h"
+#include "app/desktop/Version.h"
 
 namespace furrow {
 

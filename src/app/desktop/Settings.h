@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/setup/IniDocument.h"
-#include "app/setup/WindowPlacement.h"
+#include "app/desktop/IniDocument.h"
+#include "app/desktop/WindowPlacement.h"
 #include "platform/input/KeyBindings.h"
 
 namespace furrow {

@@ -1,4 +1,4 @@
-#include "app/setup/CrashReport.h"
+#include "app/desktop/CrashReport.h"
 
 #include <algorithm>
 #include <csignal>
@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/setup/Version.h"
+#include "app/desktop/Version.h"
 
 namespace furrow {
 

@@ -1,4 +1,4 @@
-#include "app/setup/UserDirs.h"
+#include "app/desktop/UserDirs.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "app/setup/IniDocument.h"
+#include "app/desktop/IniDocument.h"
 
 namespace furrow {
 

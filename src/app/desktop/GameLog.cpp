@@ -1,4 +1,4 @@
-#include "app/setup/GameLog.h"
+#include "app/desktop/GameLog.h"
 
 #include <iostream>
 
