@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "../FileBytes.h"
 #include "../platform/TempProject.h"
 #include "RunFurrow.h"
 #include "app/cli/CommandLine.h"
@@ -12,11 +13,6 @@
 
 namespace furrow::testing {
 namespace {
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The player's folders of a run, in a folder of the test's own.
 std::string HomeIn(const TempProject& home) {
@@ -34,7 +30,7 @@ TEST(CommandLine, VersionIsTheProjectsAndEndsWell) {
 
 // The man page as text, with roff's escaped hyphens and font changes undone.
 std::string ManPage() {
-    std::string page = Read(FURROW_SOURCE_DIR "/docs/furrow.6.in");
+    std::string page = FileBytes(FURROW_SOURCE_DIR "/docs/furrow.6.in");
     page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
     return std::regex_replace(page, std::regex(R"(\\f[BIRP])"), "");
 }
@@ -99,7 +95,7 @@ TEST(CommandLine, StdoutCarriesOnlyWhatTheCommandIsFor) {
         EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.err;
         EXPECT_TRUE(std::regex_match(run.out, std::regex(c.out))) << c.arguments << ": stdout\n" << run.out;
         EXPECT_TRUE(std::regex_match(run.err, std::regex(c.err))) << c.arguments << ": stderr\n" << run.err;
-        const std::string log = Read(home.Dir() / "state" / "furrow" / "furrow.log");
+        const std::string log = FileBytes(home.Dir() / "state" / "furrow" / "furrow.log");
         const std::string stamp = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z )";
         EXPECT_TRUE(std::regex_search(log, std::regex("^" + stamp + "info furrow " + GameVersion() + " started: .*" +
                                                       c.arguments.substr(0, 10))))

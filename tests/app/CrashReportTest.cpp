@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../FileBytes.h"
 #include "../platform/TempProject.h"
 #include "RunFurrow.h"
 #include "app/desktop/CrashReport.h"
@@ -20,11 +21,6 @@ std::vector<std::filesystem::path> Reports(const std::filesystem::path& dir) {
         if (entry.path().filename().string().starts_with("crash-")) reports.push_back(entry.path());
     }
     return reports;
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Each fatal signal, raised in a child process, ends it as the signal does,
@@ -45,7 +41,7 @@ TEST(CrashReport, EachFatalSignalWritesAReportWithABacktrace) {
             << name;
         const std::vector<std::filesystem::path> reports = Reports(logs.Dir() / "state");
         ASSERT_EQ(reports.size(), 1u) << name;
-        const std::string report = Read(reports[0]);
+        const std::string report = FileBytes(reports[0]);
         EXPECT_EQ(report.rfind(std::string("furrow ") + GameVersion() + " crashed: " + name, 0), 0u) << report;
         EXPECT_NE(report.find("\nBacktrace:\n"), std::string::npos) << report;
         EXPECT_NE(report.find("furrow_tests"), std::string::npos) << "no frame of the program in\n" << report;
@@ -69,7 +65,7 @@ TEST(CrashReport, TheGameReportsItsOwnCrash) {
     EXPECT_NE(outcome.output.find("status 139"), std::string::npos) << outcome.output;
     const std::vector<std::filesystem::path> reports = Reports(home.Dir() / "state" / "furrow");
     ASSERT_EQ(reports.size(), 1u) << outcome.output;
-    EXPECT_NE(Read(reports[0]).find("\nBacktrace:\n"), std::string::npos);
+    EXPECT_NE(FileBytes(reports[0]).find("\nBacktrace:\n"), std::string::npos);
 }
 
 // Crashes one after another leave the newest few reports, not a full disk.

@@ -5,16 +5,12 @@
 #include <sstream>
 #include <iterator>
 
+#include "../FileBytes.h"
 #include "../platform/TempProject.h"
 #include "app/desktop/Settings.h"
 
 namespace furrow::testing {
 namespace {
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 WindowPlacement Placed(int width, int height, std::optional<int> x, std::optional<int> y, bool fullscreen) {
     WindowPlacement placement;
@@ -63,7 +59,7 @@ TEST(SettingsFile, RoundTripChangesOnlyTheWindowsValues) {
     EXPECT_EQ(read.keys.Keys(KeyAction::Reverse), (std::vector<std::string>{"s", "down"}));
 
     ASSERT_EQ(settings.RememberWindow(Placed(800, 600, 40, 30, true), kWholeWindow), "");
-    EXPECT_EQ(Read(file),
+    EXPECT_EQ(FileBytes(file),
               "; my own notes\r\n"
               "[window]\r\n"
               "width=800   \r\n"
@@ -99,7 +95,7 @@ TEST(SettingsFile, AFileTheGameWritesWholeReadsBackAsWritten) {
     SettingsFile fresh(file);
     EXPECT_TRUE(fresh.Problems().empty());
     ASSERT_EQ(fresh.RememberWindow(Placed(1600, 900, std::nullopt, std::nullopt, false), kWholeWindow), "");
-    const std::string text = Read(file);
+    const std::string text = FileBytes(file);
     for (const char* line : {"[window]\n", "\nwidth = 1600\n", "\nx =\n", "\nvsync = true\n", "\nframe-cap = 0\n",
                              "[audio]\n", "\nthrottle = w, up\n", "\nwalk-right = d, right\n", "\nmappings =\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
@@ -166,7 +162,7 @@ TEST(SettingsFile, ABadLineIsToldAndItsSettingKeepsItsDefault) {
         c.check(settings.Settings());
         // Written back, the line the player got wrong is still there.
         ASSERT_EQ(settings.RememberWindow(Placed(700, 500, 1, 2, false), {"x"}), "") << c.name;
-        const std::string text = Read(file);
+        const std::string text = FileBytes(file);
         std::istringstream lines(c.text);
         for (std::string line; std::getline(lines, line);) {
             if (line.starts_with("x =")) continue;
@@ -208,7 +204,7 @@ TEST(SettingsFile, ALinkedFileIsWrittenWhereItLives) {
     SettingsFile settings(link);
     ASSERT_EQ(settings.RememberWindow(Placed(900, 600, std::nullopt, std::nullopt, false), {"width"}), "");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(Read(kept), "[window]\nwidth = 900\n");
+    EXPECT_EQ(FileBytes(kept), "[window]\nwidth = 900\n");
 }
 
 }  // namespace

@@ -3,16 +3,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "../FileBytes.h"
 #include "TempProject.h"
 #include "platform/core/LogFile.h"
 
 namespace furrow::testing {
 namespace {
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Ten-byte lines into files of at most 100 bytes, two old ones kept: of 50
 // lines the newest 30 stand, ten a file, and the oldest are gone.
@@ -29,16 +25,16 @@ TEST(CappedLogFile, RotatesPastItsCapKeepingTheNewestFiles) {
     for (int n = 20; n < 30; ++n) oldest += line(n) + "\n";
     for (int n = 30; n < 40; ++n) middle += line(n) + "\n";
     for (int n = 40; n < 50; ++n) newest += line(n) + "\n";
-    EXPECT_EQ(Read(file), newest);
-    EXPECT_EQ(Read(file.string() + ".1"), middle);
-    EXPECT_EQ(Read(file.string() + ".2"), oldest);
+    EXPECT_EQ(FileBytes(file), newest);
+    EXPECT_EQ(FileBytes(file.string() + ".1"), middle);
+    EXPECT_EQ(FileBytes(file.string() + ".2"), oldest);
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".3"));
 
     // A later run goes on where this one stopped: the file is full.
     CappedLogFile later(file, 100, 2);
     ASSERT_TRUE(later.Append(line(50)));
-    EXPECT_EQ(Read(file), line(50) + "\n");
-    EXPECT_EQ(Read(file.string() + ".1"), newest);
+    EXPECT_EQ(FileBytes(file), line(50) + "\n");
+    EXPECT_EQ(FileBytes(file.string() + ".1"), newest);
 }
 
 TEST(CappedLogFile, ALogThatCannotBeWrittenSaysSoAndStopsTrying) {

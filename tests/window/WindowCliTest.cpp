@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../FileBytes.h"
 #include "../app/RunFurrow.h"
 #include "../platform/TempProject.h"
 
@@ -47,14 +48,9 @@ TEST(WindowCli, WindowedRunWritesItsLastFrameAsPng) {
 }
 
 
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The size of a PNG, from its header.
 std::pair<int, int> PngSize(const std::filesystem::path& file) {
-    const std::string bytes = Read(file);
+    const std::string bytes = FileBytes(file);
     if (bytes.size() < 24) return {0, 0};
     auto word = [&](size_t at) {
         int value = 0;
@@ -99,7 +95,7 @@ TEST(WindowCli, SettingsPlaceTheWindowAndTheCommandLineOverridesThemForOneRun) {
         }
         ASSERT_EQ(outcome.status, 0) << c.name << "\n" << outcome.output;
         EXPECT_EQ(PngSize(png), c.drawn) << c.name;
-        const std::string after = Read(file);
+        const std::string after = FileBytes(file);
         EXPECT_NE(after.find(c.kept), std::string::npos) << c.name << "\n" << after;
         EXPECT_NE(after.find("\nx = "), std::string::npos) << c.name << ": the place is remembered\n" << after;
         if (!c.said.empty()) {
