@@ -480,6 +480,29 @@ TEST_F(SaveStoreTest, FailedCommitKeepsChangesPendingReportsOnceAndRetries) {
     }
 }
 
+// A failure that comes back after a good commit is news again: the player
+// hears of each spell of failed saving, once.
+TEST_F(SaveStoreTest, AFailureAfterARecoveryIsReportedAgain) {
+    SaveStore store(file_, Collect());
+    store.SetInt("before", 1);
+    store.Commit();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    for (size_t spell = 1; spell <= 2; ++spell) {
+        SCOPED_TRACE(spell);
+        Exec(other, "BEGIN EXCLUSIVE");
+        store.SetInt("coins", static_cast<int32_t>(spell));
+        store.Commit();
+        store.Commit();
+        EXPECT_EQ(reports_.size(), spell);
+        Exec(other, "ROLLBACK");
+        store.Commit();
+        EXPECT_FALSE(store.HasPendingWrites());
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(reports_.size(), 2u);
+}
+
 // Every file in the folder with its bytes, to show that nothing changed.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;

@@ -44,13 +44,14 @@ const char* NameOf(Pointer pointer) { return pointer == Pointer::Mouse ? "the mo
 // A canvas of buttons, one under each part of the advert layer the player
 // may press (the close button, the action button, the card, the dimmed
 // screen beside it), each counting its clicks, in an offscreen window.
-class WindowAdvertsTest : public ::testing::Test {
+class WindowAdvertsTest : public OffscreenWindowTest {
 protected:
+    WindowAdvertsTest() : OffscreenWindowTest(kWidth, kHeight) {}
+
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        std::string whyNot;
-        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << whyNot;
+        OffscreenWindowTest::SetUp();
+        if (IsSkipped()) return;
         // One house advert, for the garage, which the scene offers; no gap
         // between interstitials, so each case may open one.
         engine_.Module<BuildSettings>().Use(nlohmann::json::parse(R"({"adverts": {"interstitialGapSeconds": 0,
@@ -81,7 +82,7 @@ protected:
         destinations->AddComponent<AdvertDestinations>().garage.AddListener([this] { ++garageVisits_; });
         scene->roots.push_back(std::move(destinations));
         engine_.Scenes().Activate(std::move(scene));
-        game_ = std::make_unique<WindowGame>(engine_, *window_);
+        StartGame(engine_);
         Frames(1);
     }
 
@@ -137,8 +138,6 @@ protected:
     bool AdvertOpen() { return engine_.Module<AdService>().Backend().FullScreenOpen(); }
 
     Engine engine_{WindowedOptions()};
-    std::unique_ptr<WindowContext> window_;
-    std::unique_ptr<WindowGame> game_;
     std::map<std::string, int> clicks_;
     std::vector<std::pair<std::string, ScreenRect>> beneath_;
     int garageVisits_ = 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <SDL.h>
@@ -12,8 +13,8 @@
 #include "app/setup/GameSetup.h"
 #include "app/window/Context.h"
 #include "app/window/Game.h"
+#include "platform/core/ObjectPath.h"
 #include "app/window/ui/Ads.h"
-#include "gameplay/ActivityManager.h"
 #include "mechanics/OpponentPull.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
@@ -28,16 +29,27 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 
+class WindowContestAdvert : public OffscreenWindowTest {
+protected:
+    WindowContestAdvert() : OffscreenWindowTest(kWidth, kHeight) {}
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        OffscreenWindowTest::SetUp();
+    }
+    SceneObject& At(const char* path) {
+        std::string error;
+        SceneObject* object = ResolveObjectPath(engine, path, &error);
+        if (!object) throw std::runtime_error(error);
+        return *object;
+    }
+    Engine engine{EngineOptions{FURROW_SOURCE_DIR, {}, 5489u, false}};
+};
+
 // The pulling contest, retried: the retry's interstitial comes up and the
 // contest's scene starts behind it, as a player meets it in a window. The
 // advert is made long, so that the contest would be lost many times over
 // were it running behind it.
-TEST(WindowContestAdvert, TheContestCannotBeLostWhileItsOpeningAdvertIsOnScreen) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string whyNot;
-    std::unique_ptr<WindowContext> window = OpenOffscreenWindow(kWidth, kHeight, whyNot);
-    if (!window) GTEST_SKIP() << whyNot;
-    Engine engine(EngineOptions{FURROW_SOURCE_DIR, {}, 5489u, false});
+TEST_F(WindowContestAdvert, TheContestCannotBeLostWhileItsOpeningAdvertIsOnScreen) {
     std::ifstream file(FURROW_SOURCE_DIR "/scenes/settings.json");
     nlohmann::json settings = nlohmann::json::parse(file);
     settings["adverts"]["interstitialSeconds"] = 600;
@@ -52,19 +64,18 @@ TEST(WindowContestAdvert, TheContestCannotBeLostWhileItsOpeningAdvertIsOnScreen)
     ASSERT_TRUE(engine.Scenes().ReadBuildList());
     ads.ShowInterstitial();
     engine.Scenes().LoadScene("GamePlay");
-    WindowGame game(engine, *window);
-    auto frames = [&game](int count) {
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(game.Frame());
+    StartGame(engine);
+    auto frames = [this](int count) {
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(game_->Frame());
     };
     frames(2);
-    ActivityManager* contest = ActivityManager::Instance(engine);
-    ASSERT_NE(contest, nullptr);
-    SceneObject* opponent = contest->OponnentTractor.at(0);
+    SceneObject* opponent = &At("TochanLEvels/Opponents/Opponent 0");
+    SceneObject& failPanel = At("Panels/FailPanel");
     Vector3 start = opponent->GetTransform().Position();
 
     frames(60);  // half a minute with the advert up
     ASSERT_TRUE(ads.Backend().InterstitialOpen());
-    EXPECT_FALSE(contest->FailPanel->ActiveInScene()) << "lost behind the advert";
+    EXPECT_FALSE(failPanel.ActiveInScene()) << "lost behind the advert";
     EXPECT_EQ(engine.GetTime().time, 0) << "the contest's clock ran behind the advert";
     EXPECT_EQ(opponent->GetTransform().Position(), start) << "the opponent pulled behind the advert";
     engine.SetClock(std::make_unique<VirtualClock>(10));
@@ -82,8 +93,7 @@ TEST(WindowContestAdvert, TheContestCannotBeLostWhileItsOpeningAdvertIsOnScreen)
     ASSERT_FALSE(ads.Backend().InterstitialOpen());
 
     // Its clock starts now: half a second to the set-up, then the count.
-    SceneObject* countdown = contest->VehicleCanvas->FindChild("PullCountdown");
-    ASSERT_NE(countdown, nullptr);
+    SceneObject* countdown = &At("VehicleCanvas/PullCountdown");
     auto until = [&](double seconds) {
         while (engine.GetTime().time < seconds - 1e-6) frames(1);
     };
@@ -99,8 +109,8 @@ TEST(WindowContestAdvert, TheContestCannotBeLostWhileItsOpeningAdvertIsOnScreen)
     EXPECT_GT(opponent->GetComponent<OpponentPull>()->Throttle(), 0);
     // On a light throttle the contest is lost now, as it always was.
     engine.Module<HeldControls>().script.throttle = 0.3f;
-    for (int i = 0; i < 300 && !contest->FailPanel->ActiveInScene(); ++i) frames(1);
-    EXPECT_TRUE(contest->FailPanel->ActiveInScene());
+    for (int i = 0; i < 300 && !failPanel.ActiveInScene(); ++i) frames(1);
+    EXPECT_TRUE(failPanel.ActiveInScene());
 }
 
 }  // namespace
