@@ -104,10 +104,14 @@ bool Overlap(const ScreenRect& a, const ScreenRect& b) {
 std::optional<ScreenRect> FreeSpot(Vector2 size, const ScreenRect& area, std::string_view anchor,
                                    const std::vector<UiMark>& taken) {
     if (size.x > area.Size().x || size.y > area.Size().y) return std::nullopt;
-    static constexpr std::array<std::string_view, 9> kPlaces = {
-        "bottom-left", "bottom-right", "top-left", "top-right", "left", "right", "bottom", "top", "centre"};
+    static constexpr std::array<std::string_view, 8> kPlaces = {"bottom-left", "bottom-right", "top-left", "top-right",
+                                                                "left",        "right",        "bottom",   "top"};
+    // The followed vehicle stands at the middle of the view: the box never hides it.
+    const Vector2 middle = (area.min + area.max) * 0.5f;
+    const ScreenRect subject{middle, middle + Vector2{1, 1}};
     auto free = [&](const ScreenRect& spot) {
-        return std::none_of(taken.begin(), taken.end(), [&](const UiMark& mark) { return Overlap(spot, mark.rect); });
+        return !Overlap(spot, subject) &&
+               std::none_of(taken.begin(), taken.end(), [&](const UiMark& mark) { return Overlap(spot, mark.rect); });
     };
     ScreenRect wanted = AtAnchor(size, area, anchor);
     if (free(wanted)) return wanted;

@@ -43,9 +43,10 @@ struct UiMark {
 // of `screen` pixels.
 std::vector<UiMark> LiveUiMarks(const std::vector<Canvas*>& canvases, Vector2 screen);
 
-// A place for a box of `size` in `area` over none of `taken`: at `anchor`
-// ("bottom-left", "top", "centre", ...) if that is free, else the first
-// free of the corners, the edges' middles and the centre.
+// A place for a box of `size` in `area` over none of `taken` and never over
+// the area's middle, where the followed vehicle stands: at `anchor`
+// ("bottom-left", "top", ...) if that is free, else the first free of the
+// corners and the edges' middles.
 std::optional<ScreenRect> FreeSpot(Vector2 size, const ScreenRect& area, std::string_view anchor,
                                    const std::vector<UiMark>& taken);
 

@@ -26,6 +26,7 @@ struct SpotCase {
     std::vector<ScreenRect> taken;
     std::optional<Vector2> at;  // the spot's lower-left corner
 };
+void PrintTo(const SpotCase& c, std::ostream* out) { *out << c.name; }
 
 class Spot : public ::testing::TestWithParam<SpotCase> {};
 
@@ -51,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SpotCase{"BothLowCornersTakenGoesUp", {kSteering, kPedals}, Vector2{0, 420}},
                       SpotCase{"EveryCornerTakenGoesToAnEdgesMiddle",
                                {kSteering, kPedals, kTopButtons, {{0, 560}, {100, 670}}}, Vector2{0, 235}},
-                      SpotCase{"NowhereFree", {{{0, 50}, {1280, 670}}}, std::nullopt}),
+                      SpotCase{"NowhereFree", {{{0, 50}, {1280, 670}}}, std::nullopt},
+                      SpotCase{"OnlyTheMiddleFreeLeavesNoSpot",
+                               {{{0, 50}, {340, 670}}, {{940, 50}, {1280, 670}}, {{0, 560}, {1280, 670}},
+                                {{0, 50}, {1280, 110}}},
+                               std::nullopt}),
     CaseName());
 
 TEST(AdSlots, ABoxBiggerThanTheRoomHasNoSpot) {

@@ -19,6 +19,7 @@ struct CapCase {
     uint64_t frame;
     bool allowed;
 };
+void PrintTo(const CapCase& c, std::ostream* out) { *out << c.name; }
 
 class Cap : public ::testing::TestWithParam<CapCase> {};
 
