@@ -116,10 +116,11 @@ void LevelSetup::LoadLevelCultivation() {
 void LevelSetup::LoadTochan() {
     if (Read(owner_.GetEngine().Store(), keys::LevelMode) != 2) return;
     SetActive(rig_.vehicleCam, false);
+    // The contest starts in the cab: given the wheel first, the tractor is
+    // held by the contest's count until it lets go.
+    rig_.TakeTheWheel(rig_.player.vehicle);
     SetActive(contest, true);
     TochanComponentsEnable();
-    // The contest starts in the cab.
-    rig_.TakeTheWheel(rig_.player.vehicle);
     if (rig_.player.vehicle) rig_.player.vehicle->maxspeed = 5;
     contestMarks_.clear();
     for (SceneObject* tractor : opponents) {

@@ -57,6 +57,7 @@ const ClassRegistration<L> registration("LevelSelectionManager", [](auto& c) {
     c.Operation("SelectLevelCity", &L::SelectLevelCity);
     c.Operation("SelectLevelCityCultivation", &L::SelectLevelCityCultivation);
     c.Operation("SelectLevelTochanCity", &L::SelectLevelTochanCity);
+    c.Operation("SelectCityCargo", &L::SelectCityCargo);
     c.Operation("TochinVideo", &L::TochinVideo);
     c.Operation("GiveReward", &L::GiveReward);
     c.Operation("CargoVideo", &L::CargoVideo);
@@ -200,6 +201,9 @@ void LevelSelectionManager::SelectLevelCityCultivation(int32_t index) {
 
 void LevelSelectionManager::SelectLevelTochanCity() { Choose(2, 1, nullptr, 0); }
 
+// The second set's cargo run at the level its key holds.
+void LevelSelectionManager::SelectCityCargo() { Choose(0, 1, nullptr, 0); }
+
 // The mode, the level set and the level are written in this order; the
 // contest switches the transform sync off. Then the road to the set's
 // driving scene.
@@ -211,6 +215,7 @@ void LevelSelectionManager::Choose(int32_t mode, int32_t set, const SavedKey<int
     if (mode == 2) GetEngine().Settings().autoSyncTransforms = false;
     StartRoutine(AddPanelRoutine(set == 1 ? "GamePlay 1" : "GamePlay"));
 }
+
 
 void LevelSelectionManager::AutosyncOff() { GetEngine().Settings().autoSyncTransforms = true; }
 

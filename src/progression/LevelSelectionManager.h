@@ -64,6 +64,9 @@ public:
     void SelectLevelCity(int32_t index);
     void SelectLevelCityCultivation(int32_t index);
     void SelectLevelTochanCity();
+    // The second level set's cargo run at its saved level ("levelsCity"),
+    // down the same road to its own driving scene.
+    void SelectCityCargo();
     void TochinVideo();
     // Opens one more cargo level while the unlocked index is 3 or less.
     void GiveReward();
