@@ -9,6 +9,7 @@ namespace furrow {
 class Canvas;
 class Component;
 class Input;
+class InputField;
 class PointerHandler;
 class SceneObject;
 struct Scene;
@@ -36,6 +37,11 @@ public:
     // The canvases that are on, kept by the canvases themselves.
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    // The input fields holding the focus, the latest to take it last, kept
+    // by the fields themselves so that typing never looks for them.
+    void AddFocus(InputField& field);
+    void RemoveFocus(const InputField& field);
+    const std::vector<InputField*>& FocusedFields() const { return focused_; }
 
     void ReadInput();
     void SceneUnloading(Scene& scene);
@@ -55,6 +61,7 @@ private:
 
     const Input& input_;
     std::vector<Canvas*> canvases_;
+    std::vector<InputField*> focused_;
     std::vector<Press> presses_;
 };
 
