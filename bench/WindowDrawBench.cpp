@@ -201,13 +201,27 @@ void PlayFrame(WindowGame& game) {
     glFinish();
 }
 
-// Whole frames of the level: the CPU column is the process's, the time
-// column the wall clock's, so `fps` is what the window shows.
+double CpuMs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Whole frames of the level: the CPU column is the process's (the software
+// GL's threads, which stand in for a graphics card, included), the time
+// column the wall clock's, so `fps` is what the window shows; `game_cpu_ms`
+// is the CPU time of the game's own thread a frame.
 void BM_PlayCultivationLevel(benchmark::State& state) {
     PlayedLevel played = PlayLevel(state, static_cast<int>(state.range(0)));
     if (!played.game) return;
-    for (auto _ : state) PlayFrame(*played.game);
+    double gameCpu = 0;
+    for (auto _ : state) {
+        double start = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        PlayFrame(*played.game);
+        gameCpu += CpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
+    }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["game_cpu_ms"] = gameCpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlayCultivationLevel)
     ->Arg(1200)
@@ -217,12 +231,6 @@ BENCHMARK(BM_PlayCultivationLevel)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-
-double ProcessCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 void PushKey(uint32_t type, bool repeat) {
     SDL_Event event{};
@@ -260,9 +268,9 @@ void BM_HoldKeyOverTheLevel(benchmark::State& state) {
         quiet.clear();
         held.clear();
         for (int frame = 0; frame < 100; ++frame) {
-            double start = ProcessCpuMs();
+            double start = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
             PlayFrame(*played.game);
-            quiet.push_back(ProcessCpuMs() - start);
+            quiet.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - start);
         }
         PushKey(SDL_KEYDOWN, false);
         PushText("k");
@@ -270,9 +278,9 @@ void BM_HoldKeyOverTheLevel(benchmark::State& state) {
         for (int repeat = 0; repeat < kRepeats; ++repeat) {
             PushKey(SDL_KEYDOWN, true);
             PushText("k");
-            double start = ProcessCpuMs();
+            double start = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
             PlayFrame(*played.game);
-            held.push_back(ProcessCpuMs() - start);
+            held.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - start);
         }
         PushKey(SDL_KEYUP, false);
         PlayFrame(*played.game);
