@@ -141,6 +141,45 @@ TEST(VolumeOverlap, AProbeAnswersAsTheGeneralTest) {
     EXPECT_GT(squareCases, 10000) << "most cases take the fast path";
 }
 
+// A volume turned only about the vertical meets square boxes through the
+// faces of the box test alone, unless a face is at its very limit: the
+// answers must be the general test's wherever the faces stand, right at
+// each limit too, for boxes of very unlike sizes.
+TEST(VolumeOverlap, AnUprightProbeAnswersAsTheGeneralTestAtEveryLimit) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> size(0.0001f, 3), angle(0, 360), unit(0, 1);
+    std::uniform_int_distribution<int> axis(0, 5);
+    int compared = 0;
+    for (int i = 0; i < 3000; ++i) {
+        // Now and then a patch-thin box, or one much larger than the other.
+        Vector3 ha{size(random), size(random), size(random)};
+        if (i % 5 == 0) ha.y = 0.0052f;
+        if (i % 11 == 0) ha = ha * 40;
+        const float yaw = i % 9 == 0 ? 90.0f * static_cast<float>(i % 4) : angle(random);
+        OverlapVolume a = PlaceVolume(Box(ha), {unit(random), 0.5f, unit(random)}, Quaternion::Euler({0, yaw, 0}));
+        const OverlapProbe probe(a, 0.01f);
+        for (int k = 0; k < 12; ++k) {
+            Vector3 hb{size(random), size(random), size(random)};
+            if (k % 3 == 0) hb = {0.5f, 0.05f, 0.5f};
+            // The other box placed along one axis of either box, at the
+            // limit of the tolerance give or take a few units in the last
+            // place, a micrometre or a millimetre.
+            const int along = axis(random);
+            Vector3 direction = along < 3 ? a.axes[along] : (along == 3 ? Vector3::Right() : along == 4 ? Vector3::Up() : Vector3::Forward());
+            float reachA = along < 3 ? (along == 0 ? ha.x : along == 1 ? ha.y : ha.z)
+                                     : (along == 3 ? a.extents.x : along == 4 ? a.extents.y : a.extents.z);
+            float reachB = std::abs(direction.x) * hb.x + std::abs(direction.y) * hb.y + std::abs(direction.z) * hb.z;
+            const float nudges[] = {0, 1e-7f, -1e-7f, 1e-6f, -1e-6f, 1e-3f, -1e-3f};
+            float limit = reachA + reachB - 0.01f + nudges[static_cast<size_t>(k) % 7];
+            Vector3 side = Vector3{unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f} * 0.2f;
+            OverlapVolume b = PlaceVolume(Box(hb), a.center + direction * limit + side * static_cast<float>(k % 2), Quaternion{});
+            ASSERT_EQ(probe.Overlaps(b), VolumesOverlap(a, b, 0.01f)) << "case " << i << "." << k;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 36000);
+}
+
 TEST(StaticTriggerIndex, FindsEachOverlappingEntryOnceAsTheyMove) {
     StaticTriggerIndex index(2);
     // A volume that keeps its neighbourhood between queries must find what

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/BulletWorld.h"
 #include "platform/core/SceneObject.h"
@@ -25,20 +26,33 @@ void ShrunkExtents(const ColliderGeometry& g, float shrink, float out[3]) {
     out[2] = std::max(g.halfExtents.z - shrink, 0.0f);
 }
 
-// Separating-axis test of two oriented boxes: the three face normals of
-// each and the nine edge cross products. Touching counts as apart. `ea` and
-// `eb` are the half extents, r[i][j] = A[i]·B[j], t the offset of b's
-// centre along a's axes.
-bool BoxesMeet(const float ea[3], const float eb[3], const float r[3][3], const float absR[3][3], const float t[3]) {
+// The six face normals of the separating-axis test of two oriented boxes.
+// `ea` and `eb` are the half extents, r[i][j] = A[i]·B[j], t the offset of
+// b's centre along a's axes. Touching counts as apart. When no face
+// separates them, `room` is the least any face left between the two.
+bool FacesMeet(const float ea[3], const float eb[3], const float r[3][3], const float absR[3][3], const float t[3],
+               float& room) {
+    room = std::numeric_limits<float>::infinity();
     for (int i = 0; i < 3; ++i) {
         float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
-        if (std::abs(t[i]) >= ea[i] + rb) return false;
+        float reach = ea[i] + rb;
+        if (std::abs(t[i]) >= reach) return false;
+        room = std::min(room, reach - std::abs(t[i]));
     }
     for (int j = 0; j < 3; ++j) {
         float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
         float distance = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-        if (std::abs(distance) >= ra + eb[j]) return false;
+        float reach = ra + eb[j];
+        if (std::abs(distance) >= reach) return false;
+        room = std::min(room, reach - std::abs(distance));
     }
+    return true;
+}
+
+// The whole separating-axis test: the faces, then the nine edge pairs.
+bool BoxesMeet(const float ea[3], const float eb[3], const float r[3][3], const float absR[3][3], const float t[3]) {
+    float room;
+    if (!FacesMeet(ea, eb, r, absR, t, room)) return false;
     // The nine edge pairs, spelled out at compile time: a loop with the
     // indices worked out at run time was the bulk of a trigger sweep.
     auto edgesApart = [&]<int i, int j>() {
@@ -189,6 +203,9 @@ OverlapProbe::OverlapProbe(const OverlapVolume& volume, float tolerance) : volum
             absRotation_[i][j] = std::abs(along[j]) + kParallelEpsilon;
         }
     }
+    const float(&r)[3][3] = rotation_;
+    uprightBox_ = volume.geometry.shape == ColliderShape::Box && r[1][0] == 0 && r[1][1] == 1 && r[1][2] == 0 &&
+                  r[0][1] == 0 && r[2][1] == 0 && std::min({extents_[0], extents_[1], extents_[2]}) >= kLeastExtent;
 }
 
 bool OverlapProbe::Overlaps(const OverlapVolume& other) const {
@@ -199,6 +216,18 @@ bool OverlapProbe::Overlaps(const OverlapVolume& other) const {
     float eb[3], t[3];
     ShrunkExtents(other.geometry, tolerance_ / 2, eb);
     CentreAlong(volume_, other, t);
+    if (uprightBox_ && std::min({eb[0], eb[1], eb[2]}) >= kLeastExtent) {
+        // Turned only about the vertical against a square box, each edge
+        // axis lies along a face axis or is none, so the faces decide: the
+        // edges' own sums differ from the faces' by rounding and the
+        // parallel epsilon only, so only a face at the very limit leaves
+        // them a say.
+        float room;
+        if (!FacesMeet(extents_, eb, rotation_, absRotation_, t, room)) return false;
+        float scale = std::abs(t[0]) + std::abs(t[1]) + std::abs(t[2]) + extents_[0] + extents_[1] + extents_[2] + eb[0] +
+                      eb[1] + eb[2];
+        if (room > kEdgeRoom * scale) return true;
+    }
     return BoxesMeet(extents_, eb, rotation_, absRotation_, t);
 }
 

@@ -45,10 +45,19 @@ public:
     bool Overlaps(const OverlapVolume& other) const;
 
 private:
+    // Thinner than this, a box leaves the edge axes of the test too little
+    // to stand on, and the whole test decides.
+    static constexpr float kLeastExtent = 1e-4f;
+    // Within this share of the sizes and offsets of a face's limit, the
+    // edges decide too: some hundred times what rounding and the parallel
+    // epsilon move their sums.
+    static constexpr float kEdgeRoom = 1e-4f;
+
     const OverlapVolume& volume_;
     float tolerance_;
     float extents_[3];                    // a box's half extents less half the tolerance
     float rotation_[3][3], absRotation_[3][3];  // against a square box
+    bool uprightBox_ = false;             // a box turned about the vertical alone
 };
 
 }  // namespace furrow
