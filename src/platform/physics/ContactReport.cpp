@@ -171,11 +171,11 @@ void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& p
 
 }  // namespace
 
-void ContactReport::FoundTrigger(uint64_t idA, uint64_t idB, const TriggerPair& pair) {
+void ContactReport::FoundTrigger(uint64_t idA, uint64_t idB, const TriggerPair& pair, bool held) {
     if (idA < idB) {
-        triggers_.Found({idA, idB}, pair);
+        triggers_.Found({idA, idB}, pair, held);
     } else {
-        triggers_.Found({idB, idA}, TriggerPair{pair.b, pair.a});
+        triggers_.Found({idB, idA}, TriggerPair{pair.b, pair.a}, held);
     }
 }
 

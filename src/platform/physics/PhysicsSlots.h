@@ -61,6 +61,11 @@ struct ColliderSlot {
     // version `volume` was taken at (it is taken again only when that changed).
     std::unique_ptr<StaticTriggerIndex::Neighbourhood> nearTriggers;
     uint64_t volumeVersion = 0;
+    // Body colliders: the ids of the static triggers they overlapped at the
+    // last pair search, ascending, and the world's layout then. Those pairs
+    // are held, so a search tells only the triggers met or left since.
+    std::vector<uint64_t> metTriggers;
+    uint64_t metLayout = 0;
     size_t groupIndex = 0;
 };
 
