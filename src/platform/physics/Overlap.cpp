@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <optional>
 
 #include "platform/physics/BulletWorld.h"
 #include "platform/core/SceneObject.h"
@@ -26,33 +26,20 @@ void ShrunkExtents(const ColliderGeometry& g, float shrink, float out[3]) {
     out[2] = std::max(g.halfExtents.z - shrink, 0.0f);
 }
 
-// The six face normals of the separating-axis test of two oriented boxes.
-// `ea` and `eb` are the half extents, r[i][j] = A[i]·B[j], t the offset of
-// b's centre along a's axes. Touching counts as apart. When no face
-// separates them, `room` is the least any face left between the two.
-bool FacesMeet(const float ea[3], const float eb[3], const float r[3][3], const float absR[3][3], const float t[3],
-               float& room) {
-    room = std::numeric_limits<float>::infinity();
+// Separating-axis test of two oriented boxes: the three face normals of
+// each and the nine edge cross products. Touching counts as apart. `ea` and
+// `eb` are the half extents, r[i][j] = A[i]·B[j], t the offset of b's
+// centre along a's axes.
+bool BoxesMeet(const float ea[3], const float eb[3], const float r[3][3], const float absR[3][3], const float t[3]) {
     for (int i = 0; i < 3; ++i) {
         float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
-        float reach = ea[i] + rb;
-        if (std::abs(t[i]) >= reach) return false;
-        room = std::min(room, reach - std::abs(t[i]));
+        if (std::abs(t[i]) >= ea[i] + rb) return false;
     }
     for (int j = 0; j < 3; ++j) {
         float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
         float distance = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-        float reach = ra + eb[j];
-        if (std::abs(distance) >= reach) return false;
-        room = std::min(room, reach - std::abs(distance));
+        if (std::abs(distance) >= ra + eb[j]) return false;
     }
-    return true;
-}
-
-// The whole separating-axis test: the faces, then the nine edge pairs.
-bool BoxesMeet(const float ea[3], const float eb[3], const float r[3][3], const float absR[3][3], const float t[3]) {
-    float room;
-    if (!FacesMeet(ea, eb, r, absR, t, room)) return false;
     // The nine edge pairs, spelled out at compile time: a loop with the
     // indices worked out at run time was the bulk of a trigger sweep.
     auto edgesApart = [&]<int i, int j>() {
@@ -203,9 +190,48 @@ OverlapProbe::OverlapProbe(const OverlapVolume& volume, float tolerance) : volum
             absRotation_[i][j] = std::abs(along[j]) + kParallelEpsilon;
         }
     }
-    const float(&r)[3][3] = rotation_;
-    uprightBox_ = volume.geometry.shape == ColliderShape::Box && r[1][0] == 0 && r[1][1] == 1 && r[1][2] == 0 &&
-                  r[0][1] == 0 && r[2][1] == 0 && std::min({extents_[0], extents_[1], extents_[2]}) >= kLeastExtent;
+    // Upright: turned about the vertical alone, its axes unit and square to
+    // one another to within rounding.
+    const Vector3* axes = volume.axes;
+    const bool unitAxes = std::abs(Vector3::Dot(axes[0], axes[0]) - 1) < 1e-6f &&
+                          std::abs(Vector3::Dot(axes[2], axes[2]) - 1) < 1e-6f &&
+                          std::abs(Vector3::Dot(axes[0], axes[2])) < 1e-6f;
+    upright_ = volume.geometry.shape == ColliderShape::Box && axes[1] == Vector3::Up() && axes[0].y == 0 &&
+               axes[2].y == 0 && unitAxes && std::min({extents_[0], extents_[1], extents_[2]}) >= kLeastExtent;
+    reachX_ = extents_[0] * std::abs(axes[0].x) + extents_[2] * std::abs(axes[2].x);
+    reachZ_ = extents_[0] * std::abs(axes[0].z) + extents_[2] * std::abs(axes[2].z);
+    extentSum_ = extents_[0] + extents_[1] + extents_[2];
+}
+
+// Upright against a square box, every edge axis of the box test lies along
+// a face axis or is none, so five axes decide: the world's three and the
+// volume's own two across the ground. Worked out without the test's
+// parallel epsilon and in fewer steps, each differs from the test's own sum
+// by far less than `room`: an axis that clears or misses its limit by more
+// gives the test's answer, and one nearer its limit leaves it to the test.
+std::optional<bool> OverlapProbe::UprightOverlap(const OverlapVolume& other) const {
+    float eb[3];
+    ShrunkExtents(other.geometry, tolerance_ / 2, eb);
+    if (std::min({eb[0], eb[1], eb[2]}) < kLeastExtent) return std::nullopt;
+    const Vector3 d = other.center - volume_.center;
+    const Vector3* axes = volume_.axes;
+    const float alongX = d.x * axes[0].x + d.z * axes[0].z, alongZ = d.x * axes[2].x + d.z * axes[2].z;
+    // How far each axis is past its limit (positive: apart along it).
+    const float past[5] = {
+        std::abs(d.y) - (extents_[1] + eb[1]),
+        std::abs(d.x) - (reachX_ + eb[0]),
+        std::abs(d.z) - (reachZ_ + eb[2]),
+        std::abs(alongX) - (extents_[0] + eb[0] * std::abs(axes[0].x) + eb[2] * std::abs(axes[0].z)),
+        std::abs(alongZ) - (extents_[2] + eb[0] * std::abs(axes[2].x) + eb[2] * std::abs(axes[2].z)),
+    };
+    const float room = kEdgeRoom * (std::abs(d.x) + std::abs(d.y) + std::abs(d.z) + extentSum_ + eb[0] + eb[1] + eb[2]);
+    bool near = false;
+    for (float p : past) {
+        if (p > room) return false;
+        near = near || p >= -room;
+    }
+    if (near) return std::nullopt;
+    return true;
 }
 
 bool OverlapProbe::Overlaps(const OverlapVolume& other) const {
@@ -213,21 +239,12 @@ bool OverlapProbe::Overlaps(const OverlapVolume& other) const {
         return VolumesOverlap(volume_, other, tolerance_);
     }
     if (!BoundsOverlap(volume_, other)) return false;
+    if (upright_) {
+        if (std::optional<bool> answer = UprightOverlap(other)) return *answer;
+    }
     float eb[3], t[3];
     ShrunkExtents(other.geometry, tolerance_ / 2, eb);
     CentreAlong(volume_, other, t);
-    if (uprightBox_ && std::min({eb[0], eb[1], eb[2]}) >= kLeastExtent) {
-        // Turned only about the vertical against a square box, each edge
-        // axis lies along a face axis or is none, so the faces decide: the
-        // edges' own sums differ from the faces' by rounding and the
-        // parallel epsilon only, so only a face at the very limit leaves
-        // them a say.
-        float room;
-        if (!FacesMeet(extents_, eb, rotation_, absRotation_, t, room)) return false;
-        float scale = std::abs(t[0]) + std::abs(t[1]) + std::abs(t[2]) + extents_[0] + extents_[1] + extents_[2] + eb[0] +
-                      eb[1] + eb[2];
-        if (room > kEdgeRoom * scale) return true;
-    }
     return BoxesMeet(extents_, eb, rotation_, absRotation_, t);
 }
 
