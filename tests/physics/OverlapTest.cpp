@@ -180,6 +180,34 @@ TEST(VolumeOverlap, AnUprightProbeAnswersAsTheGeneralTestAtEveryLimit) {
     EXPECT_EQ(compared, 36000);
 }
 
+// A volume tilted a little within a field's area, and a patch in the
+// volume's corner: right at the edge of lying inside, and just past it,
+// the probe answers as the general test.
+TEST(VolumeOverlap, ABoxInsideTheOtherMeetsItAsTheGeneralTestSays) {
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> size(0.01f, 2), angle(0, 360), unit(0, 1);
+    const float nudges[] = {0, 1e-6f, -1e-6f, 1e-3f, -1e-3f, 0.02f, -0.02f};
+    for (int i = 0; i < 2000; ++i) {
+        Quaternion turn = Quaternion::Euler({angle(random) * 0.05f, angle(random), angle(random) * 0.05f});
+        Vector3 ha{size(random), size(random), size(random)};
+        OverlapVolume a = PlaceVolume(Box(ha), {unit(random), unit(random), unit(random)}, turn);
+        const OverlapProbe probe(a, 0.01f);
+        for (float nudge : nudges) {
+            // A field's area about the volume, its faces the volume's bounds and the tolerance away.
+            Vector3 margin = Vector3{0.005f, 0.005f, 0.005f} + Vector3{1, 1, 1} * nudge;
+            Vector3 lowSide{unit(random), unit(random), unit(random)};
+            Vector3 min = a.boundsMin - margin - lowSide * 0.5f, max = a.boundsMax + margin;
+            OverlapVolume area = PlaceVolume(Box((max - min) * 0.5f), (min + max) * 0.5f, Quaternion{});
+            ASSERT_EQ(probe.Overlaps(area), VolumesOverlap(a, area, 0.01f)) << "area, case " << i << ", nudge " << nudge;
+            // A patch in the volume's corner, square to the world.
+            Vector3 hb = Vector3{ha.x, ha.y, ha.z} * 0.3f;
+            Vector3 corner = a.center + a.axes[0] * (ha.x * 0.6f) - a.axes[1] * (ha.y * 0.6f) + a.axes[2] * (ha.z * 0.6f);
+            OverlapVolume patch = PlaceVolume(Box(hb + Vector3{1, 1, 1} * nudge), corner, Quaternion{});
+            ASSERT_EQ(probe.Overlaps(patch), VolumesOverlap(a, patch, 0.01f)) << "patch, case " << i << ", nudge " << nudge;
+        }
+    }
+}
+
 TEST(StaticTriggerIndex, FindsEachOverlappingEntryOnceAsTheyMove) {
     StaticTriggerIndex index(2);
     // A volume that keeps its neighbourhood between queries must find what
