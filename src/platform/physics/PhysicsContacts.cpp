@@ -67,8 +67,9 @@ void Physics::MeetStaticTriggers(ColliderSlot& collider) {
     }
     // Across a change of layout every pair is found again, so that a pair
     // dropped or a side moved to another body is told afresh.
-    const bool refound = collider.metLayout != layout_;
-    std::vector<uint64_t>& met = collider.metTriggers;
+    NearStatics& near = *collider.near;
+    const bool refound = near.metLayout != layout_;
+    std::vector<uint64_t>& met = near.met;
     size_t m = 0;
     for (auto [id, other] : staticHits_) {
         for (; m < met.size() && met[m] < id; ++m) report_.LetGoTrigger(collider.id, met[m]);
@@ -79,12 +80,13 @@ void Physics::MeetStaticTriggers(ColliderSlot& collider) {
     for (; m < met.size(); ++m) report_.LetGoTrigger(collider.id, met[m]);
     met.clear();
     for (auto [id, other] : staticHits_) met.push_back(id);
-    collider.metLayout = layout_;
+    near.metLayout = layout_;
 }
 
 void Physics::LetGoStaticTriggers(ColliderSlot& collider) {
-    for (uint64_t id : collider.metTriggers) report_.LetGoTrigger(collider.id, id);
-    collider.metTriggers.clear();
+    if (!collider.near) return;
+    for (uint64_t id : collider.near->met) report_.LetGoTrigger(collider.id, id);
+    collider.near->met.clear();
 }
 
 void Physics::FindTriggerPairs() {
@@ -104,9 +106,9 @@ void Physics::FindTriggerPairs() {
         for (ColliderSlot* collider : body->colliders) {
             const OverlapVolume& volume = collider->volume;
             const OverlapProbe probe(volume, kTouchTolerance);
-            if (!collider->nearTriggers) collider->nearTriggers = std::make_unique<StaticTriggerIndex::Neighbourhood>();
+            if (!collider->near) collider->near = std::make_unique<NearStatics>();
             staticHits_.clear();
-            staticTriggers_.Query(volume.boundsMin, volume.boundsMax, *collider->nearTriggers, [&](ColliderSlot* other) {
+            staticTriggers_.Query(volume.boundsMin, volume.boundsMax, collider->near->triggers, [&](ColliderSlot* other) {
                 if (probe.Overlaps(CurrentVolume(*other))) staticHits_.emplace_back(other->id, other);
             });
             MeetStaticTriggers(*collider);
