@@ -47,11 +47,7 @@ inline double SweepFrame(int patches) {
     engine.SetClock(std::make_unique<VirtualClock>(50));
     auto scene = std::make_unique<Scene>();
     scene->roots.push_back(BuildField(size));
-    auto plough = std::make_unique<SceneObject>("Plough");
-    plough->AddComponent<Rigidbody>().SetKinematic(true);
-    auto& volume = plough->AddComponent<BoxCollider>();
-    volume.SetSize({kSwath, 1, 2});
-    volume.SetTrigger(true);
+    std::unique_ptr<SceneObject> plough = BuildPlough();
     SceneObject& ploughRef = *plough;
     scene->roots.push_back(std::move(plough));
     Serpentine path(size);
