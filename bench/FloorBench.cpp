@@ -95,7 +95,8 @@ public:
 
         // The chassis box stands 1.3 m up; the centre of mass 0.7 m up and 0.1 m ahead.
         const btVector3 centreOfMass(0, 0.7f, 0.1f);
-        chassisShape_.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.3f, 0) - centreOfMass), &box_);
+        const btTransform boxAboveCentre(btQuaternion::getIdentity(), btVector3(0, 1.3f, 0) - centreOfMass);
+        chassisShape_.addChildShape(boxAboveCentre, &box_);
         const btScalar mass = 3500;
         btVector3 inertia;
         chassisShape_.calculateLocalInertia(mass, inertia);
@@ -194,7 +195,9 @@ public:
         for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
         starts_ = counts;
         listed_.resize(static_cast<size_t>(counts.back()));
-        ForEachCell([&](int cell, int box) { listed_[static_cast<size_t>(counts[static_cast<size_t>(cell)]++)] = box; });
+        ForEachCell([&](int cell, int box) {
+            listed_[static_cast<size_t>(counts[static_cast<size_t>(cell)]++)] = box;
+        });
     }
 
     // The boxes a box of half extents `half` at `centre`, turned by `yaw`
@@ -224,9 +227,11 @@ public:
                     const Vector3 d = box.centre - centre;
                     // Separating axes: the world's three, then the volume's own x and z (the
                     // edge crosses of a turn about y are these again).
-                    if (std::abs(d.x) >= b.x + reachX || std::abs(d.y) >= b.y + hy || std::abs(d.z) >= b.z + reachZ) continue;
-                    if (std::abs(d.x * ax[0] + d.z * ax[1]) >= hx + b.x * std::abs(ax[0]) + b.z * std::abs(ax[1])) continue;
-                    if (std::abs(d.x * az[0] + d.z * az[1]) >= hz + b.x * std::abs(az[0]) + b.z * std::abs(az[1])) continue;
+                    if (std::abs(d.x) >= b.x + reachX || std::abs(d.y) >= b.y + hy) continue;
+                    if (std::abs(d.z) >= b.z + reachZ) continue;
+                    const float alongX = d.x * ax[0] + d.z * ax[1], alongZ = d.x * az[0] + d.z * az[1];
+                    if (std::abs(alongX) >= hx + b.x * std::abs(ax[0]) + b.z * std::abs(ax[1])) continue;
+                    if (std::abs(alongZ) >= hz + b.x * std::abs(az[0]) + b.z * std::abs(az[1])) continue;
                     found.push_back(index);
                 }
             }
@@ -243,7 +248,9 @@ private:
             const Box& b = boxes_[box];
             const Vector3 min = b.centre - b.half, max = b.centre + b.half;
             for (int z = Clamp(min.z, rows_); z <= Clamp(max.z, rows_); ++z) {
-                for (int x = Clamp(min.x, columns_); x <= Clamp(max.x, columns_); ++x) use(z * columns_ + x, static_cast<int>(box));
+                for (int x = Clamp(min.x, columns_); x <= Clamp(max.x, columns_); ++x) {
+                    use(z * columns_ + x, static_cast<int>(box));
+                }
             }
         }
     }

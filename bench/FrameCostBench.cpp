@@ -129,9 +129,12 @@ int main(int argc, char** argv) {
         {"sweep, whole engine frame, 1,200 patches", "us", [] { return SweepFrame(1200); }},
         {"sweep, whole engine frame, 12,000 patches", "us", [] { return SweepFrame(12000); }},
         {"sweep, whole engine frame, 120,000 patches", "us", [] { return SweepFrame(120000); }},
-        {"driving frame, cultivation 1, 1,200 patches", "us", [&] { return LevelFrame(small.Dir(), true, levelFrames); }},
-        {"driving frame, cultivation 1, 120,000 patches", "us", [&] { return LevelFrame(large.Dir(), true, levelFrames); }},
-        {"on-foot frame, cultivation 1, 1,200 patches", "us", [&] { return LevelFrame(small.Dir(), false, levelFrames); }},
+        {"driving frame, cultivation 1, 1,200 patches", "us",
+         [&] { return LevelFrame(small.Dir(), true, levelFrames); }},
+        {"driving frame, cultivation 1, 120,000 patches", "us",
+         [&] { return LevelFrame(large.Dir(), true, levelFrames); }},
+        {"on-foot frame, cultivation 1, 1,200 patches", "us",
+         [&] { return LevelFrame(small.Dir(), false, levelFrames); }},
         {"1,200-patch level loaded from its scene file", "ms",
          [&] {
              smallLoad = LoadInChild(small.Dir());

@@ -53,9 +53,8 @@ public:
         left_.clear();
         ++drops_;
         // Only held pairs, and none let go: the step leaves the pairs as they were.
-        if (found_.empty() && !changed_ && std::all_of(current_.begin(), current_.end(), [](const Entry& e) { return e.held; })) {
-            return;
-        }
+        auto held = [](const Entry& e) { return e.held; };
+        if (found_.empty() && !changed_ && std::all_of(current_.begin(), current_.end(), held)) return;
         changed_ = false;
         SortFound();
         next_.clear();
