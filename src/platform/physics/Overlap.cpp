@@ -201,6 +201,11 @@ OverlapProbe::OverlapProbe(const OverlapVolume& volume, float tolerance) : volum
     reachX_ = extents_[0] * std::abs(axes[0].x) + extents_[2] * std::abs(axes[2].x);
     reachZ_ = extents_[0] * std::abs(axes[0].z) + extents_[2] * std::abs(axes[2].z);
     extentSum_ = extents_[0] + extents_[1] + extents_[2];
+    const float across[4] = {axes[0].x, axes[0].z, axes[2].x, axes[2].z};
+    for (int i = 0; i < 4; ++i) {
+        across_[i] = across[i];
+        acrossAbs_[i] = std::abs(across[i]);
+    }
 }
 
 // Upright against a square box, every edge axis of the box test lies along
@@ -210,27 +215,25 @@ OverlapProbe::OverlapProbe(const OverlapVolume& volume, float tolerance) : volum
 // by far less than `room`: an axis that clears or misses its limit by more
 // gives the test's answer, and one nearer its limit leaves it to the test.
 std::optional<bool> OverlapProbe::UprightOverlap(const OverlapVolume& other) const {
-    float eb[3];
-    ShrunkExtents(other.geometry, tolerance_ / 2, eb);
-    if (std::min({eb[0], eb[1], eb[2]}) < kLeastExtent) return std::nullopt;
+    const float shrink = tolerance_ / 2;
+    const Vector3 half = other.geometry.halfExtents;
+    const float eb0 = std::max(half.x - shrink, 0.0f), eb1 = std::max(half.y - shrink, 0.0f),
+                eb2 = std::max(half.z - shrink, 0.0f);
+    if (eb0 < kLeastExtent || eb1 < kLeastExtent || eb2 < kLeastExtent) return std::nullopt;
     const Vector3 d = other.center - volume_.center;
-    const Vector3* axes = volume_.axes;
-    const float alongX = d.x * axes[0].x + d.z * axes[0].z, alongZ = d.x * axes[2].x + d.z * axes[2].z;
+    const float dx = std::abs(d.x), dy = std::abs(d.y), dz = std::abs(d.z);
     // How far each axis is past its limit (positive: apart along it).
     const float past[5] = {
-        std::abs(d.y) - (extents_[1] + eb[1]),
-        std::abs(d.x) - (reachX_ + eb[0]),
-        std::abs(d.z) - (reachZ_ + eb[2]),
-        std::abs(alongX) - (extents_[0] + eb[0] * std::abs(axes[0].x) + eb[2] * std::abs(axes[0].z)),
-        std::abs(alongZ) - (extents_[2] + eb[0] * std::abs(axes[2].x) + eb[2] * std::abs(axes[2].z)),
+        dy - (extents_[1] + eb1),
+        dx - (reachX_ + eb0),
+        dz - (reachZ_ + eb2),
+        std::abs(d.x * across_[0] + d.z * across_[1]) - (extents_[0] + eb0 * acrossAbs_[0] + eb2 * acrossAbs_[1]),
+        std::abs(d.x * across_[2] + d.z * across_[3]) - (extents_[2] + eb0 * acrossAbs_[2] + eb2 * acrossAbs_[3]),
     };
-    const float room = kEdgeRoom * (std::abs(d.x) + std::abs(d.y) + std::abs(d.z) + extentSum_ + eb[0] + eb[1] + eb[2]);
-    bool near = false;
-    for (float p : past) {
-        if (p > room) return false;
-        near = near || p >= -room;
-    }
-    if (near) return std::nullopt;
+    const float furthest = std::max({past[0], past[1], past[2], past[3], past[4]});
+    const float room = kEdgeRoom * (dx + dy + dz + extentSum_ + eb0 + eb1 + eb2);
+    if (furthest > room) return false;
+    if (furthest >= -room) return std::nullopt;
     return true;
 }
 

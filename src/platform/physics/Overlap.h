@@ -64,6 +64,7 @@ private:
     float rotation_[3][3], absRotation_[3][3];  // against a square box
     bool upright_ = false;                // a box turned about the vertical alone
     float reachX_ = 0, reachZ_ = 0;       // upright: its half widths along the world's x and z
+    float across_[4] = {}, acrossAbs_[4] = {};  // upright: its x and z axes across the ground, and their sizes
     float extentSum_ = 0;
 };
 
