@@ -193,11 +193,11 @@ OverlapProbe::OverlapProbe(const OverlapVolume& volume, float tolerance) : volum
     // Upright: turned about the vertical alone, its axes unit and square to
     // one another to within rounding.
     const Vector3* axes = volume.axes;
-    const bool unitAxes = std::abs(Vector3::Dot(axes[0], axes[0]) - 1) < 1e-6f &&
-                          std::abs(Vector3::Dot(axes[2], axes[2]) - 1) < 1e-6f &&
-                          std::abs(Vector3::Dot(axes[0], axes[2])) < 1e-6f;
     upright_ = volume.geometry.shape == ColliderShape::Box && axes[1] == Vector3::Up() && axes[0].y == 0 &&
-               axes[2].y == 0 && unitAxes && std::min({extents_[0], extents_[1], extents_[2]}) >= kLeastExtent;
+               axes[2].y == 0 && std::min({extents_[0], extents_[1], extents_[2]}) >= kLeastExtent &&
+               std::abs(Vector3::Dot(axes[0], axes[0]) - 1) < 1e-6f && std::abs(Vector3::Dot(axes[2], axes[2]) - 1) < 1e-6f &&
+               std::abs(Vector3::Dot(axes[0], axes[2])) < 1e-6f;
+    if (!upright_) return;
     reachX_ = extents_[0] * std::abs(axes[0].x) + extents_[2] * std::abs(axes[2].x);
     reachZ_ = extents_[0] * std::abs(axes[0].z) + extents_[2] * std::abs(axes[2].z);
     extentSum_ = extents_[0] + extents_[1] + extents_[2];

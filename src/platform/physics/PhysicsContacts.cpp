@@ -111,7 +111,8 @@ void Physics::FindTriggerPairs() {
             staticTriggers_.Query(volume.boundsMin, volume.boundsMax, collider->near->triggers, [&](ColliderSlot* other) {
                 if (probe.Overlaps(CurrentVolume(*other))) staticHits_.emplace_back(other->id, other);
             });
-            MeetStaticTriggers(*collider);
+            // A volume with nothing under it, now or at the last search, has nothing to tell.
+            if (!staticHits_.empty() || !collider->near->met.empty()) MeetStaticTriggers(*collider);
             if (!collider->isTrigger) continue;
             for (BodySlot* otherBody : bodies_) {
                 if (otherBody == body) continue;
