@@ -164,7 +164,7 @@ void BM_DrawCultivationLevel(benchmark::State& state) {
         Write(store, keys::LevelsCultivation, 1);
     });
     if (!engine) return;
-    ActivityManager::Instance(*engine)->OkBtnTrctrPnl();
+    ActivityManager::Instance(*engine)->Rig().OkBtnTrctrPnl();
     engine->RunFrame();
     DrawFrames(state, *engine, *window, state.range(0));
 }
@@ -188,7 +188,7 @@ PlayedLevel PlayLevel(benchmark::State& state, int patches) {
         Write(store, keys::LevelsCultivation, 1);
     });
     if (!played.engine) return played;
-    ActivityManager::Instance(*played.engine)->OkBtnTrctrPnl();
+    ActivityManager::Instance(*played.engine)->Rig().OkBtnTrctrPnl();
     played.engine->RunFrame();
     played.game = std::make_unique<WindowGame>(*played.engine, *played.window);
     return played;

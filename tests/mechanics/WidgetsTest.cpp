@@ -87,7 +87,7 @@ TEST(FuelFilling, ClosedEarlyItLetsNothingRunLater) {
     stage.panel->SetActive(true);
     stage.Seconds(3);
     stage.panel->SetActive(false);
-    stage.manager->PlayerKinematic(false);
+    stage.manager->Rig().PlayerKinematic(false);
     const float reached = stage.bar->Value();
     stage.Seconds(10);
     EXPECT_FALSE(stage.Held());

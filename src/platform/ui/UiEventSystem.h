@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ui/UiRect.h"
 
 namespace furrow {
 
@@ -34,9 +35,18 @@ public:
     bool IsTouchOverUi(int fingerId) const;
     Vector2 ScreenSize() const;
 
+    // Strips along the bottom and the top of the screen, in pixels, that
+    // something drawn over the UI (the advert banners) keeps for itself:
+    // the canvases lay out in the rest of the screen.
+    void SetCoveredStrips(float bottom, float top);
+    ScreenRect LayoutArea(Vector2 screenSize) const;
+
     // The canvases that are on, kept by the canvases themselves.
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    // The canvases that are on and under no other canvas (those below one
+    // go with it), lowest sort order first, as they are drawn.
+    std::vector<Canvas*> RootCanvases() const;
     // The input fields holding the focus, the latest to take it last, kept
     // by the fields themselves so that typing never looks for them.
     void AddFocus(InputField& field);
@@ -44,6 +54,10 @@ public:
     const std::vector<InputField*>& FocusedFields() const { return focused_; }
 
     void ReadInput();
+    // Lets go of every press as if its pointer had been taken away: each
+    // pressed handler hears its release, and no click follows. For
+    // something that comes over the UI while a pointer is down on it.
+    void CancelPresses();
     void SceneUnloading(Scene& scene);
 
 private:
@@ -63,6 +77,7 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<InputField*> focused_;
     std::vector<Press> presses_;
+    float coveredBottom_ = 0, coveredTop_ = 0;
 };
 
 }  // namespace furrow
