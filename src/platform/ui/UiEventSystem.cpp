@@ -61,6 +61,12 @@ void UiEventSystem::AddCanvas(Canvas& canvas) {
 
 void UiEventSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
+void UiEventSystem::AddFocus(InputField& field) {
+    if (std::find(focused_.begin(), focused_.end(), &field) == focused_.end()) focused_.push_back(&field);
+}
+
+void UiEventSystem::RemoveFocus(const InputField& field) { std::erase(focused_, &field); }
+
 std::vector<Canvas*> UiEventSystem::RootCanvases() const {
     std::vector<Canvas*> canvases;
     for (Canvas* canvas : canvases_) {

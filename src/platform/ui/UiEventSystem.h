@@ -10,6 +10,7 @@ namespace furrow {
 class Canvas;
 class Component;
 class Input;
+class InputField;
 class PointerHandler;
 class SceneObject;
 struct Scene;
@@ -46,6 +47,11 @@ public:
     // The canvases that are on and under no other canvas (those below one
     // go with it), lowest sort order first, as they are drawn.
     std::vector<Canvas*> RootCanvases() const;
+    // The input fields holding the focus, the latest to take it last, kept
+    // by the fields themselves so that typing never looks for them.
+    void AddFocus(InputField& field);
+    void RemoveFocus(const InputField& field);
+    const std::vector<InputField*>& FocusedFields() const { return focused_; }
 
     void ReadInput();
     // Lets go of every press as if its pointer had been taken away: each
@@ -69,6 +75,7 @@ private:
 
     const Input& input_;
     std::vector<Canvas*> canvases_;
+    std::vector<InputField*> focused_;
     std::vector<Press> presses_;
     float coveredBottom_ = 0, coveredTop_ = 0;
 };
