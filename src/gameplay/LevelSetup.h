@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "progression/SavedKeys.h"
 
 namespace furrow {
@@ -54,12 +55,22 @@ public:
     void LoadLevelCultivation();
     void LoadTochan();
     void TochanComponentsEnable();
+    // The contest again, in the same scene: both tractors back on their
+    // marks, the line undecided, the opponent pulling from the start.
+    void RestartTochan();
 
     // The level being played: the one the saved keys switched on, or the
     // pulling contest's. Null before the level choice.
     SceneObject* PlayingLevel() const;
 
 private:
+    // Where a tractor of the contest stood as the contest began.
+    struct Mark {
+        SceneObject* object;
+        Vector3 position;
+        Quaternion rotation;
+    };
+
     void ShowModeGroup();
     // The driving canvas starts in the control mode chosen in the settings
     // menu; a stored choice outside 0 to 2 leaves the scene's mode.
@@ -71,6 +82,7 @@ private:
 
     Component& owner_;
     VehicleRig& rig_;
+    std::vector<Mark> contestMarks_;
 };
 
 }  // namespace furrow

@@ -9,6 +9,7 @@
 #include "gameplay/ActivityManager.h"
 #include "gameplay/Equipments.h"
 #include "gameplay/PlayerTractor.h"
+#include "mechanics/DelayTriggerEvent.h"
 #include "mechanics/FuelFilling.h"
 #include "mechanics/PatchKinds.h"
 #include "mechanics/TochanLine.h"
@@ -75,10 +76,18 @@ struct Found {
     SceneObject* fuelPanel = nullptr;
 };
 
-Found StepFor(const EventList& events) {
+// A list that starts a delay sends the player where the delayed list does
+// (a mission completed a few seconds after its finish); so deep at most.
+constexpr int kDelayedLists = 2;
+
+Found StepFor(const EventList& events, int delayed = 0) {
     for (const EventCall& call : events.calls) {
         if (!call.operation || !call.targetClass) continue;
         if (OpensFuelPanel(call)) return {&kRefuel, call.target};
+        const auto* delay = call.target ? call.target->GetComponent<DelayTriggerEvent>() : nullptr;
+        if (delay && call.targetClass->name == "DelayTriggerEvent" && delayed < kDelayedLists) {
+            if (Found later = StepFor(delay->DelayEvent, delayed + 1); later.what) return later;
+        }
         if (call.targetClass->name != "ActivityManager") continue;
         for (const ByOperation& step : kSteps) {
             if (step.operation == call.operation->name) return {&step.what};

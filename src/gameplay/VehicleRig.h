@@ -8,6 +8,7 @@
 namespace furrow {
 
 class AdvertCues;
+class MissionPanels;
 class Component;
 class Equipments;
 struct Implement;
@@ -25,7 +26,8 @@ public:
     // A part of the implement set, as named in Equipments.
     using Part = SceneObject* Equipments::*;
 
-    VehicleRig(Component& owner, AdvertCues& adverts) : owner_(owner), adverts_(adverts) {}
+    VehicleRig(Component& owner, AdvertCues& adverts, MissionPanels& panels)
+        : owner_(owner), adverts_(adverts), panels_(panels) {}
 
     // Set in the scene (the tractor by the level set-up).
     PlayerTractor player;
@@ -53,9 +55,16 @@ public:
     // The follow camera's view: child 0 of child 0 of `vehicleCam`, which
     // carries its camera and audio listener. Null when the scene has none.
     SceneObject* FollowView() const;
+    // The player drives `vehicle` (the tractor or the harvester) and no
+    // other: a parked vehicle takes no driving input.
+    void TakeTheWheel(VehicleController* vehicle);
 
-    // Boarding.
+    // Boarding. Once the player has boarded, the boarding point opens
+    // nothing more: the tractor may drive through it.
     void EnableTractorControl();
+    // The driver took the seat: the board-the-tractor panel opens, unless
+    // the boarding point already opened it.
+    void SeatTaken();
     void OkBtnTrctrPnl();
     void ChangeVehicleAtCamera();
 
@@ -90,6 +99,8 @@ public:
     void PlaceTractor(const SceneObject& marker);
 
 private:
+    // The board-the-tractor panel of the saved mode, or null (the contest has none).
+    SceneObject* BoardingPanel() const;
     void EnableTrolley(Part trolley, SceneObject* marker);
     void SelectImplement(Part implement);
     void PutOn(const Implement& implement);
@@ -105,6 +116,8 @@ private:
 
     Component& owner_;
     AdvertCues& adverts_;
+    MissionPanels& panels_;
+    bool boarded_ = false;
 };
 
 }  // namespace furrow

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +9,9 @@
 #include "SceneJson.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiRect.h"
 
 namespace furrow::testing {
@@ -22,10 +25,11 @@ using Json = nlohmann::json;
 const char* const kWhileDriving[] = {"InfoPanel", "AttachPnl", "FieldPanel", "rewardfail"};
 
 // Where the road is seen from the follow camera: the lower middle of the
-// screen, up to the horizon. The top banner strip is 320 by 50 pixels,
-// across the middle of the top edge.
+// screen, up to the horizon. The banners keep strips 50 pixels high along
+// the top and the bottom while they show, and the UI lays out between.
+constexpr float kStrip = 50;
 ScreenRect Road(Vector2 screen) { return {{screen.x * 0.25f, 0}, {screen.x * 0.75f, screen.y * 0.62f}}; }
-ScreenRect TopBanner(Vector2 screen) { return {{(screen.x - 320) / 2, screen.y - 50}, {(screen.x + 320) / 2, screen.y}}; }
+ScreenRect TopBanner(Vector2 screen) { return {{0, screen.y - kStrip}, screen}; }
 
 bool Overlap(const ScreenRect& a, const ScreenRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
@@ -67,7 +71,10 @@ TEST_P(DrivingPanels, ThoseThatOpenWhileDrivingKeepClearOfTheRoadAndTheBanner) {
     Json layout = {{"objects", Json::array({panels})}};
     SceneLoadResult loaded = ReadSceneFile(project.Write("scenes/Panels.json", layout.dump()), project.Dir(), engine.Assets());
     ASSERT_TRUE(loaded.scene) << (loaded.faults.empty() ? "" : loaded.faults.front());
-    SceneObject& canvas = *loaded.scene->FindRoot("Panels");
+    // In place, so the canvas lays out in the area the strips leave.
+    engine.Scenes().Activate(std::move(loaded.scene));
+    SceneObject& canvas = *engine.Scenes().Current()->FindRoot("Panels");
+    engine.Module<UiEventSystem>().SetCoveredStrips(kStrip, kStrip);
     for (const ScreenCase& screen : kScreens) {
         SCOPED_TRACE(screen.what);
         for (const char* name : kWhileDriving) {

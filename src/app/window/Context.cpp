@@ -15,11 +15,24 @@ bool Named(const char* variable) {
     return value && *value;
 }
 
+// Whether a corner at x, y leaves a grip of the window on some display.
+bool OnADisplay(int x, int y) {
+    constexpr int kGrip = 64;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (x + kGrip > bounds.x && x < bounds.x + bounds.w - kGrip && y >= bounds.y && y < bounds.y + bounds.h - kGrip) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool DisplayNamed() { return Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("SDL_VIDEODRIVER"); }
 
-std::unique_ptr<WindowContext> WindowContext::Open(const std::string& title, int width, int height,
+std::unique_ptr<WindowContext> WindowContext::Open(const std::string& title, const WindowPlacement& placement,
                                                    std::string& whyNot) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = std::string("SDL cannot start its video: ") + SDL_GetError();
@@ -30,8 +43,12 @@ std::unique_ptr<WindowContext> WindowContext::Open(const std::string& title, int
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    WindowPlacement windowed = placement;
+    if (!windowed.x || !windowed.y || !OnADisplay(*windowed.x, *windowed.y)) windowed.x = windowed.y = std::nullopt;
+    windowed.fullscreen = false;
+    const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), windowed.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                          windowed.y.value_or(SDL_WINDOWPOS_CENTERED), placement.width, placement.height, flags);
     if (!window) {
         whyNot = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -51,7 +68,7 @@ std::unique_ptr<WindowContext> WindowContext::Open(const std::string& title, int
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::unique_ptr<WindowContext>(new WindowContext(window, context));
+    return std::unique_ptr<WindowContext>(new WindowContext(window, context, windowed));
 }
 
 WindowContext::~WindowContext() {
@@ -66,6 +83,13 @@ Vector2 WindowContext::DrawableSize() const {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+float WindowContext::DotsPerInch() const {
+    float diagonal = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal;
+}
+
 Vector2 WindowContext::WindowSize() const {
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
@@ -75,8 +99,31 @@ Vector2 WindowContext::WindowSize() const {
 void WindowContext::Present() { SDL_GL_SwapWindow(window_); }
 
 void WindowContext::ToggleFullScreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    WindowPlacement now = Placement();
+    if (!now.fullscreen) {
+        windowed_ = now;
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Back to the window it was, where no window manager puts it back.
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    if (windowed_.x && windowed_.y) SDL_SetWindowPosition(window_, *windowed_.x, *windowed_.y);
+}
+
+WindowPlacement WindowContext::Placement() const {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        WindowPlacement full = windowed_;
+        full.fullscreen = true;
+        return full;
+    }
+    WindowPlacement now;
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    now.x = x;
+    now.y = y;
+    return now;
 }
 
 void WindowContext::SetVerticalSync(bool on) {

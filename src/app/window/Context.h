@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/WindowPlacement.h"
 #include "platform/core/Math.h"
 
 struct SDL_Window;
@@ -15,8 +16,16 @@ namespace furrow {
 class WindowContext {
 public:
     // The window, or null with `whyNot` saying what failed (no display,
-    // no video driver, no GL 3.3 context).
-    static std::unique_ptr<WindowContext> Open(const std::string& title, int width, int height, std::string& whyNot);
+    // no video driver, no GL 3.3 context). A place off every display (one
+    // since unplugged) is left for a centred window.
+    static std::unique_ptr<WindowContext> Open(const std::string& title, const WindowPlacement& placement,
+                                               std::string& whyNot);
+    static std::unique_ptr<WindowContext> Open(const std::string& title, int width, int height, std::string& whyNot) {
+        WindowPlacement placement;
+        placement.width = width;
+        placement.height = height;
+        return Open(title, placement, whyNot);
+    }
     ~WindowContext();
     WindowContext(const WindowContext&) = delete;
     WindowContext& operator=(const WindowContext&) = delete;
@@ -25,19 +34,25 @@ public:
     Vector2 DrawableSize() const;
     // The window's size in the units of SDL's mouse coordinates.
     Vector2 WindowSize() const;
+    // The dots per inch of the display the window is on; 0 when unknown.
+    float DotsPerInch() const;
     void Present();
     // Between a window and the whole screen at the desktop's resolution.
     void ToggleFullScreen();
+    // Where the window is now; while full screen, the window it was before.
+    WindowPlacement Placement() const;
     // Waits for the display's refresh at each Present while on (where the driver can).
     void SetVerticalSync(bool on);
     // The back buffer's pixels as RGBA rows, top row first.
     std::vector<unsigned char> ReadPixels(int& width, int& height) const;
 
 private:
-    WindowContext(SDL_Window* window, void* context) : window_(window), context_(context) {}
+    WindowContext(SDL_Window* window, void* context, WindowPlacement windowed)
+        : window_(window), context_(context), windowed_(windowed) {}
 
     SDL_Window* window_;
     void* context_;
+    WindowPlacement windowed_;  // the window as it was when last not full screen
     int swapInterval_ = -2;  // as last set; none yet
 };
 

@@ -24,6 +24,7 @@ public:
     // only the picture is drawn. F11 or Alt+Return switch to full screen.
     bool Frame();
     bool Paused() const { return paused_; }
+    WindowController& Controllers() { return controller_; }
     // Draws the current state into the back buffer without showing it.
     void Draw();
     // Draws the current state and writes it as a PNG; "" on success, else what failed.
