@@ -13,6 +13,7 @@
 #include "app/run/WindowRun.h"
 #include "app/setup/DataDir.h"
 #include "app/setup/GameSetup.h"
+#include "app/window/Context.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SaveStore.h"
 #include "platform/core/SceneFile.h"
@@ -181,6 +182,9 @@ int RunCli(int argc, char** argv) {
     playCommand->add_option("--level-set", levelSet, "With --autopilot: 0 the main level set, 1 the second (default 0)")
         ->check(CLI::Range(0, 1));
     playCommand->add_option("--screenshot", screenshotText, "Write the window's last frame to this PNG file at exit");
+    std::string glText;
+    playCommand->add_option("--gl", glText, "The OpenGL of the window and of screenshots: desktop (3.3 core) or es (ES 3.0)")
+        ->check(CLI::IsMember({"desktop", "es"}));
 
     std::vector<std::string> validateFiles;
     CLI::App* validateCommand = app.add_subcommand("validate", "Read scene files and report every fault");
@@ -201,6 +205,7 @@ int RunCli(int argc, char** argv) {
         return status == 0 ? 0 : 2;
     }
 
+    if (!glText.empty()) ChooseGl(glText == "es" ? GlChoice::Es : GlChoice::Desktop);
     const std::filesystem::path saveDir = saveDirText.empty() ? DefaultSaveDir() : std::filesystem::path(saveDirText);
     if (*validateCommand) return Validate(validateFiles);
     if (*dumpCommand) return DumpSave(saveDir);

@@ -47,11 +47,6 @@ int Slot(char32_t c) {
 
 }  // namespace
 
-void ReadAsCoverage() {
-    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-}
-
 struct WindowFont::Band {
     int pixelHeight = 0;
     int side = 0;
@@ -104,7 +99,6 @@ WindowFont::Band& WindowFont::BandFor(float pixelHeight) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    ReadAsCoverage();
     return *band;
 }
 
