@@ -95,9 +95,10 @@ TEST(WindowGlEs, GalleryScreensMatchTheDesktopPictures) {
         for (const char* script : {"front", "cultivation"}) {
             std::filesystem::path shots = project.Dir() / gl;
             std::filesystem::create_directories(shots);
-            Outcome outcome = RunFurrow("play --headless --fresh --gl " + std::string(gl) + " --script '" FURROW_SOURCE_DIR
-                                        "/tools/gallery-scripts/" + script + ".scn' --save-dir '" +
-                                            (project.Dir() / (std::string(gl) + script)).string() + "'",
+            const std::string scriptFile = FURROW_SOURCE_DIR "/tools/gallery-scripts/" + std::string(script) + ".scn";
+            const std::filesystem::path saves = project.Dir() / (std::string(gl) + script);
+            Outcome outcome = RunFurrow("play --headless --fresh --gl " + std::string(gl) + " --script '" + scriptFile +
+                                            "' --save-dir '" + saves.string() + "'",
                                         "cd '" + shots.string() + "' && " + noDisplay);
             if (outcome.output.find("cannot open a window") != std::string::npos ||
                 outcome.output.find("cannot create an OpenGL") != std::string::npos) {

@@ -13,6 +13,7 @@
 #include "app/run/WindowRun.h"
 #include "app/setup/DataDir.h"
 #include "app/setup/GameSetup.h"
+#include "app/setup/SaveDir.h"
 #include "app/window/Context.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SaveStore.h"
@@ -21,12 +22,6 @@
 namespace furrow {
 
 namespace {
-
-std::filesystem::path DefaultSaveDir() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::filesystem::path(data) / "furrow";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/furrow";
-    return std::filesystem::current_path() / "furrow-data";
-}
 
 std::filesystem::path ProjectDir() { return GameDataDir(); }
 
@@ -183,7 +178,7 @@ int RunCli(int argc, char** argv) {
         ->check(CLI::Range(0, 1));
     playCommand->add_option("--screenshot", screenshotText, "Write the window's last frame to this PNG file at exit");
     std::string glText;
-    playCommand->add_option("--gl", glText, "The OpenGL of the window and of screenshots: desktop (3.3 core) or es (ES 3.0)")
+    playCommand->add_option("--gl", glText, "The OpenGL of the window and screenshots: desktop (3.3) or es (ES 3.0)")
         ->check(CLI::IsMember({"desktop", "es"}));
 
     std::vector<std::string> validateFiles;

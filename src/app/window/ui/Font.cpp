@@ -61,7 +61,8 @@ WindowFont::WindowFont(const std::filesystem::path& file) {
     data_.assign(std::istreambuf_iterator<char>(in), {});
     stbtt_fontinfo info;
     if (data_.empty() || !stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
-        throw std::runtime_error("the font " + file.string() + " cannot be read (it comes with fonts-dejavu-core)");
+        throw std::runtime_error("the font " + file.string() +
+                                 " cannot be read (the game ships its own in assets/fonts/)");
     }
     int ascent = 0, descent = 0, gap = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);

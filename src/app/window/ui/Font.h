@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/setup/DataDir.h"
 #include "app/window/gl/Gl.h"
 
 #include "platform/core/Math.h"
@@ -14,8 +15,9 @@
 
 namespace furrow {
 
-// The font the window's text is set in.
-inline constexpr const char* kGameFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The font the window's text is set in: DejaVu Sans, shipped in the game's
+// data with its licence beside it.
+inline const std::filesystem::path kGameFontFile = GameDataDir() / "assets" / "fonts" / "DejaVuSans.ttf";
 
 // A TrueType font rasterised into one-channel GL textures of coverage, one
 // per size band, so text stays sharp from small labels to titles. Covers Latin-1; other characters
