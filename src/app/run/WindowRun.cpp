@@ -13,6 +13,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserPlay.h"
+#endif
+
 namespace furrow {
 
 namespace {
@@ -30,6 +34,62 @@ void PaceFrame(Engine& engine, uint64_t frameStartTicks) {
     if (spent < budget) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000 / SDL_GetPerformanceFrequency()));
 }
 
+// The game in its window, from the build's first scene until the player
+// closes it, the game quits or --seconds of game time have passed.
+class WindowedPlay {
+public:
+    WindowedPlay(const PlayOptions& options, std::unique_ptr<WindowContext> window)
+        : options_(options),
+          window_(std::move(window)),
+          engine_(StartPlay(options, false),
+                  EngineSinks{[](const std::string& line) { std::cout << line << "\n"; },
+                              [](const std::string& message) { std::cerr << "furrow: " << message << "\n"; }}) {
+        engine_.SetClock(std::make_unique<WallClock>());
+        PrepareGame(engine_);
+    }
+
+    // False (with the exit status said) when the first scene or the window's
+    // drawing cannot be made.
+    bool Begin(int& status) {
+        status = 1;
+        if (!engine_.Scenes().ReadBuildList()) return false;
+        if (engine_.Scenes().BuildList().empty() || !engine_.Scenes().LoadScene(0)) return false;
+        // The window's drawing needs its font and shaders; without them say so and stop.
+        try {
+            game_ = std::make_unique<WindowGame>(engine_, *window_);
+        } catch (const std::runtime_error& error) {
+            std::cerr << "furrow: " << error.what() << "\n";
+            return false;
+        }
+        status = 0;
+        return true;
+    }
+
+    // One frame; false once the play is over.
+    bool Step() {
+        if (engine_.QuitRequested() || !game_->Frame()) return false;
+        return !options_.seconds || engine_.GetTime().time + 1e-9 < *options_.seconds;
+    }
+
+    // The exit status, once the last frame has run.
+    int Finish() {
+        if (!options_.screenshot) return 0;
+        std::string failure = game_->SaveScreenshot(*options_.screenshot);
+        if (failure.empty()) return 0;
+        std::cerr << "furrow: " << failure << "\n";
+        return 1;
+    }
+
+    Engine& GetEngine() { return engine_; }
+    WindowContext& Window() { return *window_; }
+
+private:
+    PlayOptions options_;
+    std::unique_ptr<WindowContext> window_;
+    Engine engine_;
+    std::unique_ptr<WindowGame> game_;
+};
+
 }  // namespace
 
 int RunWindowed(const PlayOptions& options) {
@@ -46,38 +106,26 @@ int RunWindowed(const PlayOptions& options) {
         return RunHeadless(options);
     }
 
-    EngineSinks sinks{[](const std::string& line) { std::cout << line << "\n"; },
-                      [](const std::string& message) { std::cerr << "furrow: " << message << "\n"; }};
-    Engine engine(StartPlay(options, false), std::move(sinks));
-    engine.SetClock(std::make_unique<WallClock>());
-    PrepareGame(engine);
-    if (!engine.Scenes().ReadBuildList()) return 1;
-    if (engine.Scenes().BuildList().empty() || !engine.Scenes().LoadScene(0)) return 1;
-
-    // The window's drawing needs its font and shaders; without them say so and stop.
-    std::unique_ptr<WindowGame> drawn;
-    try {
-        drawn = std::make_unique<WindowGame>(engine, *window);
-    } catch (const std::runtime_error& error) {
-        std::cerr << "furrow: " << error.what() << "\n";
-        return 1;
-    }
-    WindowGame& game = *drawn;
-    while (!engine.QuitRequested()) {
-        uint64_t frameStart = SDL_GetPerformanceCounter();
-        window->SetVerticalSync(engine.Settings().vSyncCount > 0);
-        if (!game.Frame()) break;
-        if (options.seconds && engine.GetTime().time + 1e-9 >= *options.seconds) break;
-        PaceFrame(engine, frameStart);
-    }
-    if (options.screenshot) {
-        std::string failure = game.SaveScreenshot(*options.screenshot);
-        if (!failure.empty()) {
-            std::cerr << "furrow: " << failure << "\n";
-            return 1;
-        }
-    }
+    auto play = std::make_shared<WindowedPlay>(options, std::move(window));
+    int status = 0;
+    if (!play->Begin(status)) return status;
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame at its display's pace.
+    PlayInBrowser(play->GetEngine(), play->Window(), [play] {
+        if (play->Step()) return true;
+        play->Finish();
+        return false;
+    });
     return 0;
+#else
+    while (true) {
+        uint64_t frameStart = SDL_GetPerformanceCounter();
+        play->Window().SetVerticalSync(play->GetEngine().Settings().vSyncCount > 0);
+        if (!play->Step()) break;
+        PaceFrame(play->GetEngine(), frameStart);
+    }
+    return play->Finish();
+#endif
 }
 
 }  // namespace furrow

@@ -4,6 +4,9 @@
 #include <string>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -21,6 +24,21 @@ std::string WithoutLastCharacter(std::string text) {
         if (starts) break;
     }
     return text;
+}
+
+// A phone's on-screen keyboard comes up while a field has the focus and goes
+// when none has; a desktop's keyboard types all the time.
+void ShowScreenKeyboard(bool show) {
+    if (show) {
+        SDL_StartTextInput();
+    } else if (SDL_HasScreenKeyboardSupport()) {
+        SDL_StopTextInput();
+    }
+#ifdef __EMSCRIPTEN__
+    // In a browser SDL has no keyboard to call up: the page focuses a text
+    // box of its own, whose typing reaches the game (src/app/web/shell.html).
+    EM_ASM({ Module.furrowScreenKeyboard($0); }, show);
+#endif
 }
 
 }  // namespace
@@ -70,6 +88,7 @@ void WindowTyping::KeepOneFocus() {
         }
         focused = {keep};
     }
+    if (focused.empty() != lastFocused_.empty()) ShowScreenKeyboard(!focused.empty());
     lastFocused_.assign(focused.begin(), focused.end());
 }
 

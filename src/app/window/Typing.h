@@ -12,7 +12,8 @@ class InputField;
 // Typing into the UI's input fields: SDL's text events go to the field that
 // has the focus, Backspace takes off its last character and Return or
 // Escape finishes the edit. A field clicked takes the focus from the one
-// that had it, whose edit then ends.
+// that had it, whose edit then ends. While a field has the focus a phone
+// shows its on-screen keyboard.
 class WindowTyping {
 public:
     explicit WindowTyping(Engine& engine) : engine_(engine) {}

@@ -1,9 +1,14 @@
 #include "platform/device/Device.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <unistd.h>
+#endif
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -29,8 +34,13 @@ int32_t MachineMemoryMegabytes() {
     return static_cast<int32_t>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
 }
 
-// Any interface that is up, is not the loopback and has an address.
+// Any interface that is up, is not the loopback and has an address; in a
+// browser, what it says of its connection.
 NetworkReachability MachineReachability() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::LocalNetwork
+                                                            : NetworkReachability::NotReachable;
+#else
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) return NetworkReachability::NotReachable;
     NetworkReachability found = NetworkReachability::NotReachable;
@@ -42,6 +52,7 @@ NetworkReachability MachineReachability() {
     }
     freeifaddrs(interfaces);
     return found;
+#endif
 }
 
 // The address as a log line can show it: control characters escaped, cut short.

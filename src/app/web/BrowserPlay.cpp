@@ -1,0 +1,143 @@
+#include "app/web/BrowserPlay.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include <SDL.h>
+
+#include "app/scenario/ScenarioRunner.h"
+#include "app/window/Context.h"
+#include "app/window/ui/Ads.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectPath.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiRect.h"
+
+namespace furrow {
+
+namespace {
+
+// The one game a page plays.
+struct BrowserGame {
+    Engine* engine = nullptr;
+    WindowContext* window = nullptr;
+    std::function<bool()> frame;
+    uint64_t commits = 0;
+    std::string sceneShown;
+    std::string answer;  // the last hook's answer, read by the page
+};
+
+BrowserGame game;
+
+void ReportScene() {
+    Scene* scene = game.engine->Scenes().Current();
+    std::string name = scene ? scene->name : "";
+    if (name == game.sceneShown) return;
+    game.sceneShown = name;
+    EM_ASM({ Module.furrowSceneShown(UTF8ToString($0), $1); }, name.c_str(),
+           static_cast<double>(game.engine->GetTime().frameCount));
+}
+
+void WriteBackSaves() {
+    uint64_t commits = game.engine->Store().Commits();
+    if (commits == game.commits) return;
+    game.commits = commits;
+    EM_ASM({ Module.furrowWriteSaves(); });
+}
+
+void RunFrame() {
+    bool going = game.frame();
+    WriteBackSaves();
+    ReportScene();
+    if (!going) {
+        emscripten_cancel_main_loop();
+        game.frame = nullptr;
+    }
+}
+
+// A rectangle of the drawable (pixels, origin bottom left) in the page's
+// CSS pixels from the canvas's top left, as JSON.
+const char* InPagePixels(const ScreenRect& rect) {
+    Vector2 drawable = game.window->DrawableSize(), css = game.window->WindowSize();
+    float scale = drawable.x > 0 ? css.x / drawable.x : 1;
+    char text[160];
+    std::snprintf(text, sizeof text, R"({"x": %.1f, "y": %.1f, "width": %.1f, "height": %.1f})",
+                  rect.min.x * scale, (drawable.y - rect.max.y) * scale, rect.Size().x * scale,
+                  rect.Size().y * scale);
+    game.answer = text;
+    return game.answer.c_str();
+}
+
+}  // namespace
+
+void PlayInBrowser(Engine& engine, WindowContext& window, std::function<bool()> frame) {
+    game.engine = &engine;
+    game.window = &window;
+    game.frame = std::move(frame);
+    game.commits = engine.Store().Commits();
+    // 0: at the display's own pace (requestAnimationFrame); false: return
+    // now rather than unwind the caller's stack.
+    emscripten_set_main_loop(RunFrame, 0, false);
+}
+
+}  // namespace furrow
+
+extern "C" {
+
+// Where `what` is on the page: a UI object's path in the scenario language,
+// or "consent:allow", "consent:deny", "advert:close" for the advert layer's
+// own buttons. JSON {"x", "y", "width", "height"} in CSS pixels, or
+// {"error": ...}.
+EMSCRIPTEN_KEEPALIVE const char* furrow_locate(const char* what) {
+    using namespace furrow;
+    if (!game.engine) return R"({"error": "no game is playing"})";
+    const std::string name = what;
+    Vector2 screen = game.window->DrawableSize();
+    AdLayout ads = LayOutAds(screen);
+    if (name == "consent:allow") return InPagePixels(ads.allowButton);
+    if (name == "consent:deny") return InPagePixels(ads.denyButton);
+    if (name == "advert:close") return InPagePixels(ads.closeButton);
+    std::string error;
+    SceneObject* object = ResolveObjectPath(*game.engine, name, &error);
+    std::optional<ScreenRect> rect = object ? ScreenRectOf(*object, screen) : std::nullopt;
+    if (rect) return InPagePixels(*rect);
+    if (object) error = "not under a canvas";
+    game.answer = "{\"error\": \"" + name + ": " + error + "\"}";
+    return game.answer.c_str();
+}
+
+// One line of the scenario language that only looks (an expect- command),
+// run against the game as it stands: "scenario passed", or the failure.
+EMSCRIPTEN_KEEPALIVE const char* furrow_check(const char* line) {
+    using namespace furrow;
+    if (!game.engine) return "no game is playing";
+    const std::string text = line;
+    if (!text.starts_with("expect")) return "only expect- lines are checked in a page";
+    std::ostringstream out;
+    ScenarioRunner runner(*game.engine, out);
+    runner.RunText(text, "page");
+    game.answer = out.str();
+    while (!game.answer.empty() && game.answer.back() == '\n') game.answer.pop_back();
+    return game.answer.c_str();
+}
+
+// Text typed into the page's own box, as SDL's text events (each holds a
+// few bytes; a character is never split).
+EMSCRIPTEN_KEEPALIVE void furrow_type(const char* text) {
+    std::string rest = text;
+    while (!rest.empty()) {
+        size_t take = std::min(rest.size(), sizeof(SDL_TextInputEvent::text) - 1);
+        while (take < rest.size() && (static_cast<unsigned char>(rest[take]) & 0xC0) == 0x80) --take;
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        rest.copy(event.text.text, take);
+        SDL_PushEvent(&event);
+        rest.erase(0, take);
+    }
+}
+
+}  // extern "C"
