@@ -1,6 +1,7 @@
 // The engine core's costs: a frame of many idle behaviours, many waiting
-// routines, loading a large scene in the background, and finding a service
-// (vehicles and colliders do it every physics step).
+// routines, loading a large scene in the background, finding a service
+// (vehicles and colliders do it every physics step) and emitting a signal
+// (field work does it for every patch worked).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Signal.h"
 #include "platform/physics/Physics.h"
 
 namespace furrow {
@@ -97,6 +99,24 @@ void FindService(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(&engine.Module<Physics>());
 }
 BENCHMARK(FindService);
+
+// Reports field progress, as field work does.
+struct ProgressReporter {
+    Signal<ProgressReporter, int32_t, float> progress;
+    void Report() const { progress.Emit(1, 2.0f); }
+};
+
+void EmitSignal(benchmark::State& state) {
+    ProgressReporter reporter;
+    int64_t heard = 0;
+    std::vector<Connection> listeners;
+    for (int i = 0; i < state.range(0); ++i) {
+        listeners.push_back(reporter.progress.Connect([&heard](int32_t count, float) { heard += count; }));
+    }
+    for (auto _ : state) reporter.Report();
+    benchmark::DoNotOptimize(heard);
+}
+BENCHMARK(EmitSignal)->Arg(1)->Arg(8);
 
 }  // namespace
 }  // namespace furrow

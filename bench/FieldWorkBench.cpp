@@ -64,16 +64,16 @@ void BM_PloughingFrame(benchmark::State& state) {
 
     // On board with the plough, as the mission's panels and pick-up point do it.
     ActivityManager& manager = *ActivityManager::Instance(engine);
-    SceneObject* pickUp = manager.LevelsCultivation.at(1)->FindChild("PloughPoint");
-    manager.OkBtnTrctrPnl();
-    manager.EnableTractorPloghing(pickUp ? pickUp->FindChild("Pos") : nullptr);
-    manager.Ploughing();
-    manager.okbtnattchpnl();
-    SceneObject& tractor = *manager.Player;
+    SceneObject* pickUp = manager.Setup().cultivationLevels.at(1)->FindChild("PloughPoint");
+    manager.Rig().OkBtnTrctrPnl();
+    manager.Rig().EnableTractorPloghing(pickUp ? pickUp->FindChild("Pos") : nullptr);
+    manager.Rig().Ploughing();
+    manager.Rig().OkAttachPanel();
+    SceneObject& tractor = *manager.Rig().player.object;
     Fields* fields = Fields::Instance(engine);
     engine.Module<HeldControls>().script = {1, 0, 0};
 
-    const Vector3 level = manager.LevelsCultivation.at(1)->GetTransform().Position();
+    const Vector3 level = manager.Setup().cultivationLevels.at(1)->GetTransform().Position();
     int strip = 0;
     auto startStrip = [&] {
         Vector3 at = level + Vector3{21.5f + 4.0f * static_cast<float>(strip++), 0.1f, 12};

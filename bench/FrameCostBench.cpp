@@ -144,7 +144,7 @@ double LevelFrame(const std::filesystem::path& project, bool driving) {
     for (int i = 0; i < 75; ++i) engine.RunFrame();  // the tractor is placed a second in
     ActivityManager& manager = *ActivityManager::Instance(engine);
     SceneObject* tractor = nullptr;
-    Vector3 level = manager.LevelsCultivation.at(1)->GetTransform().Position();
+    Vector3 level = manager.Setup().cultivationLevels.at(1)->GetTransform().Position();
     int strip = 0;
     auto startStrip = [&] {
         // 1,800 frames work three strips; a longer run works them again.
@@ -152,12 +152,12 @@ double LevelFrame(const std::filesystem::path& project, bool driving) {
         TeleportBody(*tractor, at, Quaternion{});
     };
     if (driving) {
-        SceneObject* pickUp = manager.LevelsCultivation.at(1)->FindChild("PloughPoint");
-        manager.OkBtnTrctrPnl();
-        manager.EnableTractorPloghing(pickUp ? pickUp->FindChild("Pos") : nullptr);
-        manager.Ploughing();
-        manager.okbtnattchpnl();
-        tractor = manager.Player;
+        SceneObject* pickUp = manager.Setup().cultivationLevels.at(1)->FindChild("PloughPoint");
+        manager.Rig().OkBtnTrctrPnl();
+        manager.Rig().EnableTractorPloghing(pickUp ? pickUp->FindChild("Pos") : nullptr);
+        manager.Rig().Ploughing();
+        manager.Rig().OkAttachPanel();
+        tractor = manager.Rig().player.object;
         engine.Module<HeldControls>().script = {1, 0, 0};
         startStrip();
     }

@@ -48,6 +48,29 @@ void BM_CommitFrameOf100ChangedKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitFrameOf100ChangedKeys)->Unit(benchmark::kMicrosecond);
 
+// One iteration is a whole session on a 2000-key save: opening (checks,
+// loading, removing the seal), one changed key, and closing (sealing).
+void BM_OpenChangeOneKeyAndClose(benchmark::State& state) {
+    std::string pattern = (fs::temp_directory_path() / "furrow-savebench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("cannot create a temporary folder");
+        return;
+    }
+    const fs::path file = fs::path(pattern) / "store.db";
+    auto report = [&state](const std::string& message) { state.SkipWithError(message.c_str()); };
+    {
+        furrow::SaveStore store(file, report);
+        for (int i = 0; i < 2000; ++i) store.SetString("farm/field" + std::to_string(i) + "/state", "sown");
+    }
+    int32_t session = 0;
+    for (auto _ : state) {
+        furrow::SaveStore store(file, report);
+        store.SetInt("Session", ++session);
+    }
+    fs::remove_all(pattern);
+}
+BENCHMARK(BM_OpenChangeOneKeyAndClose)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -158,7 +158,7 @@ void BM_DrawCultivationLevel(benchmark::State& state) {
         Write(store, keys::LevelsCultivation, 1);
     });
     if (!engine) return;
-    ActivityManager::Instance(*engine)->OkBtnTrctrPnl();
+    ActivityManager::Instance(*engine)->Rig().OkBtnTrctrPnl();
     engine->RunFrame();
     DrawFrames(state, *engine, *window, state.range(0));
 }

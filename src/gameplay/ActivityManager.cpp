@@ -1,166 +1,170 @@
 #include "gameplay/ActivityManager.h"
 
-#include <utility>
+#include <string>
 
-#include "gameplay/Equipments.h"
 #include "mechanics/FieldWorkSignals.h"
-#include "mechanics/Fields.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/presentation/Material.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/vehicle/VehicleController.h"
-#include "progression/LoadingPercent.h"
 
 namespace furrow {
 
 namespace {
 
+// Each scene name binds to the member of the job that owns it; the C++
+// names need not be the scene's.
 const ClassRegistration<ActivityManager> registration("ActivityManager", [](auto& c) {
     using A = ActivityManager;
-    c.Field("ENV", &A::ENV);
-    c.Field("SliderCultivation", &A::SliderCultivation);
-    c.Field("MainMenuMusic", &A::MainMenuMusic);
-    c.Field("GamePlayMusic", &A::GamePlayMusic);
-    c.Field("LevelCompleteSound", &A::LevelCompleteSound);
-    c.Field("LevelFailSound", &A::LevelFailSound);
-    c.Field("VehicleCam", &A::VehicleCam);
-    c.Field("PlayerUI", &A::PlayerUI);
-    c.Field("PlayerCam", &A::PlayerCam);
-    c.Field("CompletedLevelPanel", &A::CompletedLevelPanel);
-    c.Field("FailPanel", &A::FailPanel);
-    c.Field("InfoPanel", &A::InfoPanel);
-    c.Field("TractorPnl", &A::TractorPnl);
-    c.Field("TractorPnl1", &A::TractorPnl1);
-    c.Field("AttachPnl", &A::AttachPnl);
-    c.Field("FieldPanel", &A::FieldPanel);
-    c.Field("rewardfail", &A::rewardfail);
-    c.Field("Levels", &A::Levels);
-    c.Field("LevelsCultivation", &A::LevelsCultivation);
-    c.Field("Music", &A::Music);
-    c.Field("PlayerCanvas", &A::PlayerCanvas);
-    c.Field("Dog", &A::Dog);
-    c.Field("VehicleCanvas", &A::VehicleCanvas);
-    c.Field("VehicleUI", &A::VehicleUI);
-    c.Field("CompleteCanvas", &A::CompleteCanvas);
-    c.Field("CompleteCamera", &A::CompleteCamera);
-    c.Field("PlayerCharacter", &A::PlayerCharacter);
-    c.Field("Harvester", &A::Harvester);
-    c.Field("loadingPanel", &A::loadingPanel);
-    c.Field("percentLoaded", &A::percentLoaded);
-    c.Field("loadingPanelPlayer", &A::loadingPanelPlayer);
-    c.Field("percentLoadedPlayer", &A::percentLoadedPlayer);
-    c.Field("adsLoadingPanel", &A::adsLoadingPanel);
-    c.Field("adsLoadingPanelPlayer", &A::adsLoadingPanelPlayer);
-    c.Field("pausePanel", &A::pausePanel);
-    c.Field("pausePanelPlayer", &A::pausePanelPlayer);
-    c.Field("CargoLevels", &A::CargoLevels);
-    c.Field("CultivationLevels", &A::CultivationLevels);
-    c.Field("TochanLEvels", &A::TochanLEvels);
-    c.Field("OponnentTractor", &A::OponnentTractor);
-    c.Field("TruckPlayer", &A::TruckPlayer);
-    c.Field("Tochan", &A::Tochan);
-    c.Field("WaterFilling", &A::WaterFilling);
-    c.Field("FillerOff", &A::FillerOff);
-    c.Field("VehicleChangeCam", &A::VehicleChangeCam);
-    c.Field("TochanChangeCam", &A::TochanChangeCam);
-    c.Field("TimelineCamera", &A::TimelineCamera);
-    c.Field("VehicleDrag", &A::VehicleDrag);
-    c.Field("SpeedMove", &A::SpeedMove);
-    c.Field("Player", &A::Player);
-    c.Field("playerVehicle", &A::playerVehicle);
-    c.Field("SelectLevel", &A::SelectLevel);
-    c.Field("RandomLevelSelect", &A::RandomLevelSelect);
-    c.Field("CurrentLevel", &A::CurrentLevel);
-    c.Field("SelectLevelCultivation", &A::SelectLevelCultivation);
-    c.Field("RandomLevelSelectCultivation", &A::RandomLevelSelectCultivation);
-    c.Field("CurrentLevelCultivation", &A::CurrentLevelCultivation);
-    c.Field("randomClip", &A::randomClip);
-    c.Field("index", &A::index);
-    c.Field("RandomLevel", &A::RandomLevel);
-    c.Field("RandomLevelCultivation", &A::RandomLevelCultivation);
-    c.Field("CurrentCoins", &A::CurrentCoins);
+    using View = MissionOutcome::View;
+    using Choice = LevelSetup::Choice;
+    c.Field("ENV", &A::Setup, &LevelSetup::environment);
+    c.Field("SliderCultivation", &A::Rig, &VehicleRig::fieldProgress);
+    c.Field("MainMenuMusic", &A::Sound, &DrivingSound::mainMenuMusic);
+    c.Field("GamePlayMusic", &A::Sound, &DrivingSound::gamePlayMusic);
+    c.Field("LevelCompleteSound", &A::Outcome, &MissionOutcome::levelCompleteSound);
+    c.Field("LevelFailSound", &A::Outcome, &MissionOutcome::levelFailSound);
+    c.Field("VehicleCam", &A::Rig, &VehicleRig::vehicleCam);
+    c.Field("PlayerUI", &A::Rig, &VehicleRig::walkingUI);
+    c.Field("PlayerCam", &A::Rig, &VehicleRig::walkingCamera);
+    c.Field("CompletedLevelPanel", &A::Outcome, &MissionOutcome::completedPanel);
+    c.Field("FailPanel", &A::Outcome, &MissionOutcome::failPanel);
+    c.Field("InfoPanel", &A::Briefing, &Briefings::infoPanel);
+    c.Field("TractorPnl", &A::Rig, &VehicleRig::tractorPanelCultivation);
+    c.Field("TractorPnl1", &A::Rig, &VehicleRig::tractorPanelCargo);
+    c.Field("AttachPnl", &A::Rig, &VehicleRig::attachPanel);
+    c.Field("FieldPanel", &A::Briefing, &Briefings::fieldPanel);
+    c.Field("rewardfail", &A::Adverts, &AdvertCues::rewardFailPanel);
+    c.Field("Levels", &A::Setup, &LevelSetup::cargoLevels);
+    c.Field("LevelsCultivation", &A::Setup, &LevelSetup::cultivationLevels);
+    c.Field("Music", &A::Sound, &DrivingSound::music);
+    c.Field("PlayerCanvas", &A::Rig, &VehicleRig::walkingCanvas);
+    c.Field("Dog", &A::Rig, &VehicleRig::dog);
+    c.Field("VehicleCanvas", &A::Rig, &VehicleRig::vehicleCanvas);
+    c.Field("VehicleUI", &A::Rig, &VehicleRig::vehicleUI);
+    c.Field("CompleteCanvas", &A::Outcome, &MissionOutcome::completeCanvas);
+    c.Field("CompleteCamera", &A::Outcome, &MissionOutcome::completeCamera);
+    c.Field("PlayerCharacter", &A::Rig, &VehicleRig::walkingDriver);
+    c.Field("Harvester", &A::Rig, &VehicleRig::harvester);
+    c.Field("loadingPanel", &A::Outcome, &MissionOutcome::driving, &View::loading);
+    c.Field("percentLoaded", &A::Outcome, &MissionOutcome::driving, &View::percent);
+    c.Field("loadingPanelPlayer", &A::Outcome, &MissionOutcome::onFoot, &View::loading);
+    c.Field("percentLoadedPlayer", &A::Outcome, &MissionOutcome::onFoot, &View::percent);
+    c.Field("adsLoadingPanel", &A::Outcome, &MissionOutcome::driving, &View::adsLoading);
+    c.Field("adsLoadingPanelPlayer", &A::Outcome, &MissionOutcome::onFoot, &View::adsLoading);
+    c.Field("pausePanel", &A::Outcome, &MissionOutcome::driving, &View::pause);
+    c.Field("pausePanelPlayer", &A::Outcome, &MissionOutcome::onFoot, &View::pause);
+    c.Field("CargoLevels", &A::Setup, &LevelSetup::cargoGroup);
+    c.Field("CultivationLevels", &A::Setup, &LevelSetup::cultivationGroup);
+    c.Field("TochanLEvels", &A::Setup, &LevelSetup::contestGroup);
+    c.Field("OponnentTractor", &A::Setup, &LevelSetup::opponents);
+    c.Field("TruckPlayer", &A::Setup, &LevelSetup::tractors);
+    c.Field("Tochan", &A::Setup, &LevelSetup::contest);
+    c.Field("WaterFilling", &A::Rig, &VehicleRig::waterFilling);
+    c.Field("FillerOff", &A::Rig, &VehicleRig::fillerOff);
+    c.Field("VehicleChangeCam", &A::Setup, &LevelSetup::vehicleChangeCam);
+    c.Field("TochanChangeCam", &A::Setup, &LevelSetup::contestChangeCam);
+    c.Field("TimelineCamera", &A::Setup, &LevelSetup::timelineCamera);
+    c.Field("VehicleDrag", &A::Setup, &LevelSetup::vehicleDrag);
+    c.Field("SpeedMove", &A::skySpeed);
+    c.Field("Player", &A::Rig, &VehicleRig::player, &PlayerTractor::object);
+    c.Field("playerVehicle", &A::Rig, &VehicleRig::player, &PlayerTractor::vehicle);
+    c.Field("SelectLevel", &A::Setup, &LevelSetup::cargo, &Choice::selected);
+    c.Field("RandomLevelSelect", &A::Setup, &LevelSetup::cargo, &Choice::randomSelected);
+    c.Field("CurrentLevel", &A::Outcome, &MissionOutcome::currentLevel);
+    c.Field("SelectLevelCultivation", &A::Setup, &LevelSetup::cultivation, &Choice::selected);
+    c.Field("RandomLevelSelectCultivation", &A::Setup, &LevelSetup::cultivation, &Choice::randomSelected);
+    c.Field("CurrentLevelCultivation", &A::Outcome, &MissionOutcome::currentLevelCultivation);
+    c.Field("randomClip", &A::Sound, &DrivingSound::randomClip);
+    c.Field("index", &A::Rig, &VehicleRig::contestCamera);
+    c.Field("RandomLevel", &A::Setup, &LevelSetup::cargo, &Choice::random);
+    c.Field("RandomLevelCultivation", &A::Setup, &LevelSetup::cultivation, &Choice::random);
+    c.Field("CurrentCoins", &A::Outcome, &MissionOutcome::currentCoins);
 
-    c.Operation("LoadPlayer", &A::LoadPlayer);
-    c.Operation("Hide", &A::Hide);
-    c.Operation("LoadLevel", &A::LoadLevel);
-    c.Operation("LoadLevelCultivation", &A::LoadLevelCultivation);
-    c.Operation("LoadTochan", &A::LoadTochan);
-    c.Operation("TochanComponentsEnable", &A::TochanComponentsEnable);
+    c.Operation("LoadPlayer", &A::Setup, &LevelSetup::LoadPlayer);
+    c.Operation("Hide", &A::Setup, &LevelSetup::HideLevels);
+    c.Operation("LoadLevel", &A::Setup, &LevelSetup::LoadLevel);
+    c.Operation("LoadLevelCultivation", &A::Setup, &LevelSetup::LoadLevelCultivation);
+    c.Operation("LoadTochan", &A::Setup, &LevelSetup::LoadTochan);
+    c.Operation("TochanComponentsEnable", &A::Setup, &LevelSetup::TochanComponentsEnable);
     c.Operation("SetQualitySettings", &A::SetQualitySettings);
-    c.Operation("SetSound", &A::SetSound);
-    c.Operation("MusicSoundOn", &A::MusicSoundOn);
-    c.Operation("MusicSoundOff", &A::MusicSoundOff);
-    c.Operation("ButtonClickSoundPlay", &A::ButtonClickSoundPlay);
-    c.Operation("OffTruckSound", &A::OffTruckSound);
-    c.Operation("OnTruckSound", &A::OnTruckSound);
-    c.Operation("OnStartAdd", &A::OnStartAdd);
-    c.Operation("PlayerKinematic", &A::PlayerKinematic);
-    c.Operation("CompletedLevel", &A::CompletedLevel);
-    c.Operation("CompletedLevelCultivation", &A::CompletedLevelCultivation);
-    c.Operation("FailLevel", &A::FailLevel);
-    c.Operation("Pause", &A::Pause);
-    c.Operation("PauseFromPlayer", &A::PauseFromPlayer);
-    c.Operation("Continue", &A::Continue);
-    c.Operation("ContinueFromPlayer", &A::ContinueFromPlayer);
-    c.Operation("ReStart", &A::ReStart);
-    c.Operation("ReStartFromPlayer", &A::ReStartFromPlayer);
-    c.Operation("Home", &A::Home);
-    c.Operation("HomeFromPlayer", &A::HomeFromPlayer);
-    c.Operation("Next", &A::Next);
-    c.Operation("LoadScene", &A::LoadScene);
-    c.Operation("LoadScenePlayer", &A::LoadScenePlayer);
-    c.Operation("OpenInstersialAdd", &A::OpenInstersialAdd);
-    c.Operation("OpenInstersialAddPlayer", &A::OpenInstersialAddPlayer);
+    c.Operation("SetSound", &A::Sound, &DrivingSound::CapMusic);
+    c.Operation("MusicSoundOn", &A::Sound, &DrivingSound::MusicOn);
+    c.Operation("MusicSoundOff", &A::Sound, &DrivingSound::MusicOff);
+    c.Operation("ButtonClickSoundPlay", &A::Sound, &DrivingSound::ButtonClick);
+    c.Operation("OffTruckSound", &A::Sound, &DrivingSound::EnginesOff);
+    c.Operation("OnTruckSound", &A::Sound, &DrivingSound::EnginesOn);
+    c.Operation("OnStartAdd", &A::Adverts, &AdvertCues::StartBanners);
+    c.Operation("PlayerKinematic", &A::Rig, &VehicleRig::PlayerKinematic);
+    c.Operation("CompletedLevel", &A::Outcome, &MissionOutcome::CompletedLevel);
+    c.Operation("CompletedLevelCultivation", &A::Outcome, &MissionOutcome::CompletedLevelCultivation);
+    c.Operation("FailLevel", &A::Outcome, &MissionOutcome::FailLevel);
+    c.Operation("Pause", &A::Outcome, &MissionOutcome::Pause);
+    c.Operation("PauseFromPlayer", &A::Outcome, &MissionOutcome::PauseFromPlayer);
+    c.Operation("Continue", &A::Outcome, &MissionOutcome::Continue);
+    c.Operation("ContinueFromPlayer", &A::Outcome, &MissionOutcome::ContinueFromPlayer);
+    c.Operation("ReStart", &A::Outcome, &MissionOutcome::ReStart);
+    c.Operation("ReStartFromPlayer", &A::Outcome, &MissionOutcome::ReStartFromPlayer);
+    c.Operation("Home", &A::Outcome, &MissionOutcome::Home);
+    c.Operation("HomeFromPlayer", &A::Outcome, &MissionOutcome::HomeFromPlayer);
+    c.Operation("Next", &A::Outcome, &MissionOutcome::Next);
+    c.Operation("LoadScene", &A::Outcome, &MissionOutcome::LoadScene);
+    c.Operation("LoadScenePlayer", &A::Outcome, &MissionOutcome::LoadScenePlayer);
+    c.Operation("OpenInstersialAdd", &A::Outcome, &MissionOutcome::OpenInterstitial);
+    c.Operation("OpenInstersialAddPlayer", &A::Outcome, &MissionOutcome::OpenInterstitialFromPlayer);
     c.Operation("GiveCoinReward", &A::GiveCoinReward);
-    c.Operation("RewardFail", &A::RewardFail);
-    c.Operation("InfoPanelAdd", &A::InfoPanelAdd);
-    c.Operation("SetInfoText", &A::SetInfoText);
-    c.Operation("OkBtnInfo", &A::OkBtnInfo);
-    c.Operation("FieldPnl", &A::FieldPnl);
-    c.Operation("ontriggerfix", &A::ontriggerfix);
-    c.Operation("OkFieldbtn", &A::OkFieldbtn);
-    c.Operation("PlayRandomMusic", &A::PlayRandomMusic);
+    c.Operation("RewardFail", &A::Adverts, &AdvertCues::RewardFail);
+    c.Operation("InfoPanelAdd", &A::Briefing, &Briefings::InfoPanelAdd);
+    c.Operation("SetInfoText", &A::Briefing, &Briefings::SetInfoText);
+    c.Operation("OkBtnInfo", &A::Briefing, &Briefings::OkBtnInfo);
+    c.Operation("FieldPnl", &A::Briefing, &Briefings::FieldPnl);
+    c.Operation("ontriggerfix", &A::Briefing, &Briefings::HoldAtFieldPanel);
+    c.Operation("OkFieldbtn", &A::Briefing, &Briefings::OkFieldbtn);
+    c.Operation("PlayRandomMusic", &A::Sound, &DrivingSound::PlayRandomMusic);
     c.Operation("MiniMapStatus", &A::MiniMapStatus);
-    c.Operation("EnableTractorControl", &A::EnableTractorControl);
-    c.Operation("OkBtnTrctrPnl", &A::OkBtnTrctrPnl);
-    c.Operation("ChangeVehicleAtCamera", &A::ChangeVehicleAtCamera);
-    c.Operation("EnableTractorTrolly", &A::EnableTractorTrolly);
-    c.Operation("EnableVarloTrolly", &A::EnableVarloTrolly);
-    c.Operation("EnableTractorPloghing", &A::EnableTractorPloghing);
-    c.Operation("AttachPanel", &A::AttachPanel);
-    c.Operation("okbtnattchpnl", &A::okbtnattchpnl);
-    c.Operation("EnableSeedingScene", &A::EnableSeedingScene);
-    c.Operation("EnableWaterFillerScene", &A::EnableWaterFillerScene);
-    c.Operation("EnableSeeder", &A::EnableSeeder);
-    c.Operation("EnableSpraytank", &A::EnableSpraytank);
-    c.Operation("EnableGrassCutter", &A::EnableGrassCutter);
-    c.Operation("EnableWaterTanker", &A::EnableWaterTanker);
-    c.Operation("EnableWatertank", &A::EnableWatertank);
-    c.Operation("EnablePlanner", &A::EnablePlanner);
-    c.Operation("Ploughing", &A::Ploughing);
-    c.Operation("OnEmitting", &A::OnEmitting);
-    c.Operation("OffEmitting", &A::OffEmitting);
-    c.Operation("TractorStunt", &A::TractorStunt);
-    c.Operation("TractorNormal", &A::TractorNormal);
-    c.Operation("CambtnTochan", &A::CambtnTochan);
-    c.Operation("FinishAnim2ndmode", &A::FinishAnim2ndmode);
-    c.Operation("DrivingControlsAdvert", &A::DrivingControlsAdvert);
+    c.Operation("EnableTractorControl", &A::Rig, &VehicleRig::EnableTractorControl);
+    c.Operation("OkBtnTrctrPnl", &A::Rig, &VehicleRig::OkBtnTrctrPnl);
+    c.Operation("ChangeVehicleAtCamera", &A::Rig, &VehicleRig::ChangeVehicleAtCamera);
+    c.Operation("EnableTractorTrolly", &A::Rig, &VehicleRig::EnableTractorTrolly);
+    c.Operation("EnableVarloTrolly", &A::Rig, &VehicleRig::EnableVarloTrolly);
+    c.Operation("EnableTractorPloghing", &A::Rig, &VehicleRig::EnableTractorPloghing);
+    c.Operation("AttachPanel", &A::Rig, &VehicleRig::AttachPanel);
+    c.Operation("okbtnattchpnl", &A::Rig, &VehicleRig::OkAttachPanel);
+    c.Operation("EnableSeedingScene", &A::Rig, &VehicleRig::EnableSeedingScene);
+    c.Operation("EnableWaterFillerScene", &A::Rig, &VehicleRig::EnableWaterFillerScene);
+    c.Operation("EnableSeeder", &A::Rig, &VehicleRig::EnableSeeder);
+    c.Operation("EnableSpraytank", &A::Rig, &VehicleRig::EnableSpraytank);
+    c.Operation("EnableGrassCutter", &A::Rig, &VehicleRig::EnableGrassCutter);
+    c.Operation("EnableWaterTanker", &A::Rig, &VehicleRig::EnableWaterTanker);
+    c.Operation("EnableWatertank", &A::Rig, &VehicleRig::EnableWatertank);
+    c.Operation("EnablePlanner", &A::Rig, &VehicleRig::EnablePlanner);
+    c.Operation("Ploughing", &A::Rig, &VehicleRig::Ploughing);
+    c.Operation("OnEmitting", &A::Rig, &VehicleRig::OnEmitting);
+    c.Operation("OffEmitting", &A::Rig, &VehicleRig::OffEmitting);
+    c.Operation("TractorStunt", &A::Rig, &VehicleRig::TractorStunt);
+    c.Operation("TractorNormal", &A::Rig, &VehicleRig::TractorNormal);
+    c.Operation("CambtnTochan", &A::Rig, &VehicleRig::CambtnTochan);
+    c.Operation("FinishAnim2ndmode", &A::Rig, &VehicleRig::FinishAnim2ndmode);
+    c.Operation("DrivingControlsAdvert", &A::Adverts, &AdvertCues::RewardedAdvert);
 
     c.Check([](A& a, std::vector<std::string>& problems) {
-        if (a.TruckPlayer.size() < 6) problems.push_back("TruckPlayer needs the garage's six tractors or more");
-        for (size_t i = 0; i < a.TruckPlayer.size(); ++i) {
-            if (!a.TruckPlayer[i] || !a.TruckPlayer[i]->GetComponent<VehicleController>()) {
+        const std::vector<SceneObject*>& tractors = a.Setup().tractors;
+        if (tractors.size() < 6) problems.push_back("TruckPlayer needs the garage's six tractors or more");
+        for (size_t i = 0; i < tractors.size(); ++i) {
+            if (!tractors[i] || !tractors[i]->GetComponent<VehicleController>()) {
                 problems.push_back("TruckPlayer[" + std::to_string(i) + "] has no VehicleController");
             }
         }
-        if (a.OponnentTractor.size() < a.TruckPlayer.size()) {
+        if (a.Setup().opponents.size() < tractors.size()) {
             problems.push_back("OponnentTractor needs one opponent for each tractor of TruckPlayer");
         }
-        if (!a.Harvester) problems.push_back("Harvester is not set: the scene needs the harvester's VehicleController");
+        if (!a.Rig().harvester) {
+            problems.push_back("Harvester is not set: the scene needs the harvester's VehicleController");
+        }
     });
 });
 
@@ -170,11 +174,9 @@ ActivityManager* ActivityManager::Instance(Engine& engine) { return engine.Curre
 
 void ActivityManager::OnCreated() {
     GetEngine().SetCurrent(this);
+    GetEngine().SetCurrent(&rig_.player);
     ListenToFieldWork();
-    SetActive(ENV, true);
-    LoadPlayer();
-    setup_.ApplyControlMode();
-    setup_.ShowModeGroup();
+    setup_.Start();
 }
 
 void ActivityManager::ListenToFieldWork() {
@@ -187,7 +189,7 @@ void ActivityManager::ListenToFieldWork() {
         if (answers()) rig_.FieldFinished(byHarvester);
     }));
     fieldWork_.push_back(signals.MissionComplete.Connect([this, answers] {
-        if (answers()) CompletedLevelCultivation();
+        if (answers()) outcome_.CompletedLevelCultivation();
     }));
     fieldWork_.push_back(signals.PlaceWalkingDriver.Connect([this, answers](const SceneObject& marker) {
         if (answers()) rig_.PlaceWalkingDriver(marker);
@@ -196,133 +198,36 @@ void ActivityManager::ListenToFieldWork() {
         if (answers()) rig_.PlaceTractor(marker);
     }));
     fieldWork_.push_back(signals.HoldPlayer.Connect([this, answers](bool hold) {
-        if (answers()) PlayerKinematic(hold);
+        if (answers()) rig_.PlayerKinematic(hold);
     }));
     fieldWork_.push_back(signals.LoadLost.Connect([this, answers] {
-        if (answers()) FailLevel();
+        if (answers()) outcome_.FailLevel();
     }));
 }
 
 void ActivityManager::OnFirstRun() {
     GetEngine().SetTimeScale(1);
-    CurrentLevel = 0;
-    CurrentLevelCultivation = 0;
-    Hide();
-    LoadLevel();
-    LoadLevelCultivation();
-    ScheduleCall<&ActivityManager::LoadTochan>(0.5);
-    GamePlayMusicSet(GamePlayMusic);
-    OffTruckSound();
-    OnStartAdd();
-    SetSound();
+    outcome_.currentLevel = 0;
+    outcome_.currentLevelCultivation = 0;
+    setup_.HideLevels();
+    setup_.LoadLevel();
+    setup_.LoadLevelCultivation();
+    ScheduleCall<&ActivityManager::setup_, &LevelSetup::LoadTochan>(0.5);
+    sound_.PlayMusic(sound_.gamePlayMusic);
+    sound_.EnginesOff();
+    adverts_.StartBanners();
+    sound_.CapMusic();
 }
 
 void ActivityManager::OnFrame() {
     Engine& engine = GetEngine();
-    engine.Module<MaterialLibrary>().Sky().SetFloat("_Rotation", static_cast<float>(engine.GetTime().time) * SpeedMove);
-}
-
-VehicleController* ActivityManager::PlayerVehicleController() {
-    if (Player != lookedUpPlayer_ || !lookedUpVehicle_) {
-        lookedUpPlayer_ = Player;
-        lookedUpVehicle_ = Player ? Player->GetComponent<VehicleController>() : nullptr;
-    }
-    return lookedUpVehicle_;
+    engine.Module<MaterialLibrary>().Sky().SetFloat("_Rotation", static_cast<float>(engine.GetTime().time) * skySpeed);
 }
 
 void ActivityManager::OnDestroyed() {
     fieldWork_.clear();
+    GetEngine().ForgetCurrent(rig_.player);
     GetEngine().ForgetCurrent(*this);
 }
-
-// Start-up and level set-up.
-void ActivityManager::LoadPlayer() { setup_.LoadPlayer(); }
-void ActivityManager::Hide() { setup_.HideLevels(); }
-void ActivityManager::LoadLevel() { setup_.LoadLevel(); }
-void ActivityManager::LoadLevelCultivation() { setup_.LoadLevelCultivation(); }
-void ActivityManager::LoadTochan() { setup_.LoadTochan(); }
-void ActivityManager::TochanComponentsEnable() { setup_.TochanComponentsEnable(); }
-void ActivityManager::PlayerKinematic(bool status) { rig_.PlayerKinematic(status); }
-
-// Sound and adverts.
-void ActivityManager::GamePlayMusicSet(const AudioClip* clip) { sound_.PlayMusic(clip); }
-void ActivityManager::SetSound() { sound_.CapMusic(); }
-void ActivityManager::MusicSoundOn() { sound_.MusicOn(); }
-void ActivityManager::MusicSoundOff() { sound_.MusicOff(); }
-void ActivityManager::ButtonClickSoundPlay() { sound_.ButtonClick(); }
-void ActivityManager::OffTruckSound() { sound_.EnginesOff(); }
-void ActivityManager::OnTruckSound() { sound_.EnginesOn(); }
-void ActivityManager::OnStartAdd() { adverts_.StartBanners(); }
-void ActivityManager::OpenInstersialAdd() { adverts_.InterstitialBehind(adsLoadingPanel); }
-void ActivityManager::OpenInstersialAddPlayer() { adverts_.InterstitialBehind(adsLoadingPanelPlayer); }
-void ActivityManager::RewardFail() { SetActive(rewardfail, true); }
-void ActivityManager::DrivingControlsAdvert() {
-    adverts_.Rewarded([] {}, [this] { RewardFail(); });
-}
-
-// Mission outcome and navigation.
-void ActivityManager::CompletedLevel() { outcome_.CompletedLevel(); }
-void ActivityManager::CompletedLevelCultivation() { outcome_.CompletedLevelCultivation(); }
-void ActivityManager::FailLevel() { outcome_.FailLevel(); }
-void ActivityManager::Pause() { outcome_.PauseIn(adsLoadingPanel, pausePanel); }
-void ActivityManager::PauseFromPlayer() { outcome_.PauseIn(adsLoadingPanelPlayer, pausePanelPlayer); }
-void ActivityManager::Continue() { outcome_.ContinueIn(pausePanel); }
-void ActivityManager::ContinueFromPlayer() { outcome_.ContinueIn(pausePanelPlayer); }
-void ActivityManager::ReStart() { outcome_.ReStart(); }
-void ActivityManager::ReStartFromPlayer() { outcome_.ReStartFromPlayer(); }
-void ActivityManager::Home() { outcome_.Home(); }
-void ActivityManager::HomeFromPlayer() { outcome_.HomeFromPlayer(); }
-void ActivityManager::Next() { outcome_.Next(); }
-void ActivityManager::LoadScene(std::string SceneName) {
-    outcome_.LoadScene(std::move(SceneName), loadingPanel, percentLoaded);
-}
-void ActivityManager::LoadScenePlayer(std::string SceneName) {
-    outcome_.LoadScene(std::move(SceneName), loadingPanelPlayer, percentLoadedPlayer);
-}
-std::string ActivityManager::PercentText(float progress) { return LoadingPercentText(progress); }
-
-// Briefings, panels and music.
-void ActivityManager::InfoPanelAdd() { briefings_.InfoPanelAdd(); }
-void ActivityManager::SetInfoText() { briefings_.SetInfoText(); }
-void ActivityManager::OkBtnInfo() { briefings_.OkBtnInfo(); }
-void ActivityManager::FieldPnl() { briefings_.FieldPnl(); }
-void ActivityManager::ontriggerfix() { briefings_.ontriggerfix(); }
-void ActivityManager::OkFieldbtn() { briefings_.OkFieldbtn(); }
-void ActivityManager::PlayRandomMusic() { briefings_.PlayRandomMusic(); }
-
-// Vehicles, implements and cameras.
-void ActivityManager::EnableTractorControl() { rig_.EnableTractorControl(); }
-void ActivityManager::OkBtnTrctrPnl() { rig_.OkBtnTrctrPnl(); }
-void ActivityManager::ChangeVehicleAtCamera() { rig_.ChangeVehicleAtCamera(); }
-void ActivityManager::EnableTractorTrolly(SceneObject* Pos) { rig_.EnableTrolley(&Equipments::Trolly, 14, Pos); }
-void ActivityManager::EnableVarloTrolly(SceneObject* Pos) { rig_.EnableTrolley(&Equipments::VarloTrolly, 16, Pos); }
-void ActivityManager::EnableTractorPloghing(SceneObject* Pos) { rig_.EnableTractorPloghing(Pos); }
-void ActivityManager::AttachPanel() { rig_.AttachPanel(); }
-void ActivityManager::okbtnattchpnl() { rig_.okbtnattchpnl(); }
-void ActivityManager::EnableSeedingScene(SceneObject* Pos) { rig_.EnableSeedingScene(Pos); }
-void ActivityManager::EnableWaterFillerScene(SceneObject* Pos) { rig_.EnableWaterFillerScene(Pos); }
-void ActivityManager::EnableSeeder() { rig_.SelectImplement(&Equipments::Seeder); }
-void ActivityManager::EnableSpraytank() { rig_.SelectImplement(&Equipments::SprayTank); }
-void ActivityManager::EnableGrassCutter() { rig_.SelectImplement(&Equipments::Cutter); }
-void ActivityManager::EnableWaterTanker() {
-    rig_.SelectImplement(&Equipments::WaterTanker);
-    rig_.SetFollowDistance(13);
-}
-void ActivityManager::EnableWatertank() {
-    rig_.SelectImplement(&Equipments::WaterTank);
-    rig_.SetFollowDistance(13);
-}
-void ActivityManager::EnablePlanner() { rig_.SelectImplement(&Equipments::Planner); }
-void ActivityManager::Ploughing() { rig_.Ploughing(); }
-void ActivityManager::OnEmitting() {
-    if (Fields* fields = Fields::Instance(GetEngine())) fields->OnEmitting();
-}
-void ActivityManager::OffEmitting() {
-    if (Fields* fields = Fields::Instance(GetEngine())) fields->OffEmitting();
-}
-void ActivityManager::TractorStunt() { rig_.TractorStunt(); }
-void ActivityManager::TractorNormal() { rig_.TractorNormal(); }
-void ActivityManager::CambtnTochan() { rig_.CambtnTochan(); }
-void ActivityManager::FinishAnim2ndmode() { rig_.FinishAnim2ndmode(); }
 
 }  // namespace furrow

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/core/Routine.h"
 
 namespace furrow {
 
-class ActivityManager;
+class Component;
 class SceneObject;
 
 // When the driving scene asks the advert service for what. The routines
 // run on the controller, so they end with it.
 class AdvertCues {
 public:
-    explicit AdvertCues(ActivityManager& face) : face_(face) {}
+    explicit AdvertCues(Component& owner) : owner_(owner) {}
+
+    // Set in the scene: the panel that says a rewarded advert failed.
+    SceneObject* rewardFailPanel = nullptr;
 
     // The top and bottom banners, at start-up and on every return to play.
     void StartBanners();
@@ -27,14 +28,16 @@ public:
     void InterstitialForAllBanners();
     // The next mission: the middle banner gives way to the loading interstitial.
     void LoadingInterstitial();
-    // A rewarded advert; `onFail` when it cannot be shown or is not watched.
-    void Rewarded(std::function<void()> onReward, std::function<void()> onFail);
+    // A rewarded advert that pays nothing; the reward-fail panel says so
+    // when it cannot be shown or is not watched.
+    void RewardedAdvert();
+    void RewardFail();
 
 private:
     Routine PanelThenInterstitial(SceneObject* panel);
     Routine BannerAfter(double seconds);
 
-    ActivityManager& face_;
+    Component& owner_;
 };
 
 }  // namespace furrow

@@ -1,13 +1,14 @@
 #include "gameplay/Autopilot.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string_view>
 
 #include "gameplay/ActivityManager.h"
+#include "gameplay/Equipments.h"
+#include "gameplay/Implements.h"
 #include "mechanics/EditorPath.h"
 #include "mechanics/Fields.h"
+#include "mechanics/PatchKinds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/HeldControls.h"
@@ -19,8 +20,6 @@ namespace furrow {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kPatchTags = {"Plogh",  "Plain",       "Seeding",    "SmallGrass", "BigGrass",
-                                                        "GrassWheat", "Wheat", "RemoveWheat", "GrassCutter"};
 constexpr float kRouteLookAhead = 5;
 constexpr float kFieldLookAhead = 4;
 constexpr float kWheelbase = 2.4f;
@@ -30,27 +29,39 @@ constexpr float kBoardingRange = 40;
 // A field is gone over again, from the patches left, at most this often.
 constexpr int kFieldPasses = 3;
 
-bool IsPatchTag(std::string_view tag) {
-    return std::find(kPatchTags.begin(), kPatchTags.end(), tag) != kPatchTags.end();
-}
-
+// Every patch field work would work, whichever implement comes to it.
 void CollectPatches(SceneObject& object, std::vector<SceneObject*>& out) {
-    if (IsPatchTag(object.Tag()) && object.GetComponent<Collider>()) out.push_back(&object);
+    if (FindPatchKind(object.Tag()) && object.GetComponent<Collider>()) out.push_back(&object);
     for (size_t i = 0; i < object.ChildCount(); ++i) CollectPatches(object.Child(i), out);
 }
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
-// The working volume a vehicle carries switched on: an attached implement's
-// box once field work has started, or the harvester's header.
-BoxCollider* WorkingBox(VehicleController& vehicle) {
-    std::vector<Fields*> volumes;
-    vehicle.Object().GetComponentsInChildren(volumes);
-    for (Fields* volume : volumes) {
-        auto* box = volume->Object().GetComponent<BoxCollider>();
-        if (box && box->IsActiveAndEnabled()) return box;
+// An implement's working volume on a vehicle, if the vehicle carries it:
+// an implement of the tractor's set, or the harvester's own child.
+SceneObject* VolumeOn(const Implement& implement, SceneObject& vehicle) {
+    if (implement.works.empty()) return nullptr;
+    if (!implement.part) return vehicle.FindChild(implement.name);
+    auto* set = vehicle.GetComponent<Equipments>();
+    return set ? set->*implement.part : nullptr;
+}
+
+// The implement a vehicle works with, and its working volume: the one it
+// carries switched on (an attached implement's once field work has
+// started, or the harvester's header).
+struct Working {
+    const Implement* implement = nullptr;
+    BoxCollider* volume = nullptr;
+};
+
+Working WorkingOn(VehicleController& vehicle) {
+    for (const Implement& implement : AllImplements()) {
+        SceneObject* object = VolumeOn(implement, vehicle.Object());
+        if (!object || !object->GetComponent<Fields>()) continue;
+        auto* box = object->GetComponent<BoxCollider>();
+        if (box && box->IsActiveAndEnabled()) return {&implement, box};
     }
-    return nullptr;
+    return {};
 }
 
 // From the wheels' hubs, so the harvester's long frame turns as it does.
@@ -109,9 +120,10 @@ void Autopilot::ReadInput() {
 
 void Autopilot::Step() {
     ActivityManager* game = ActivityManager::Instance(engine_);
-    if (!game || !game->Player) return;
-    if (game->CompletedLevelPanel && game->CompletedLevelPanel->ActiveInScene()) return Finish(Outcome::Completed);
-    if (game->FailPanel && game->FailPanel->ActiveInScene()) return Finish(Outcome::Failed);
+    if (!game || !game->Rig().player.object) return;
+    const MissionOutcome& outcome = game->Outcome();
+    if (outcome.completedPanel && outcome.completedPanel->ActiveInScene()) return Finish(Outcome::Completed);
+    if (outcome.failPanel && outcome.failPanel->ActiveInScene()) return Finish(Outcome::Failed);
     if (PressOpenPanel()) return;
     if (phase_ == Phase::FindLevel) {
         SceneObject* level = CurrentLevel();
@@ -119,18 +131,20 @@ void Autopilot::Step() {
         if (!PrepareLevel(*level)) return;
         phase_ = Phase::Walk;
     }
-    if (game->PlayerCharacter && game->PlayerCharacter->ActiveInScene()) return Walk();
+    if (game->Rig().walkingDriver && game->Rig().walkingDriver->ActiveInScene()) return Walk();
     HeldControls& held = engine_.Module<HeldControls>();
     held.joystickHeld = false;
     held.joystick = {};
-    if (!game->VehicleCanvas || !game->VehicleCanvas->ActiveInScene()) return HoldStill();
+    if (!game->Rig().vehicleCanvas || !game->Rig().vehicleCanvas->ActiveInScene()) return HoldStill();
     Drive();
 }
 
 // One OK button a frame, as a finger would.
 bool Autopilot::PressOpenPanel() {
     ActivityManager& game = *ActivityManager::Instance(engine_);
-    for (SceneObject* panel : {game.InfoPanel, game.TractorPnl, game.TractorPnl1, game.AttachPnl, game.FieldPanel, game.rewardfail}) {
+    VehicleRig& rig = game.Rig();
+    for (SceneObject* panel : {game.Briefing().infoPanel, rig.tractorPanelCultivation, rig.tractorPanelCargo,
+                               rig.attachPanel, game.Briefing().fieldPanel, game.Adverts().rewardFailPanel}) {
         if (!panel || !panel->ActiveInScene()) continue;
         SceneObject* ok = panel->FindChild("Ok");
         Button* button = ok ? ok->GetComponent<Button>() : nullptr;
@@ -145,12 +159,13 @@ bool Autopilot::PressOpenPanel() {
 // The level the controller switched on for the saved mode.
 SceneObject* Autopilot::CurrentLevel() const {
     ActivityManager& game = *ActivityManager::Instance(engine_);
-    for (const auto* levels : {&game.LevelsCultivation, &game.Levels}) {
+    for (const auto* levels : {&game.Setup().cultivationLevels, &game.Setup().cargoLevels}) {
         for (SceneObject* level : *levels) {
             if (level && level->ActiveInScene()) return level;
         }
     }
-    if (game.TochanLEvels && game.TochanLEvels->ActiveInScene()) return game.TochanLEvels;
+    SceneObject* contest = game.Setup().contestGroup;
+    if (contest && contest->ActiveInScene()) return contest;
     return nullptr;
 }
 
@@ -160,7 +175,7 @@ bool Autopilot::PrepareLevel(SceneObject& level) {
     driving_ = nullptr;
     onField_ = false;
     fieldPasses_ = 0;
-    contest_ = &level == ActivityManager::Instance(engine_)->TochanLEvels;
+    contest_ = &level == ActivityManager::Instance(engine_)->Setup().contestGroup;
     // The contest has no road: the tractor starts chained to its opponent.
     if (contest_) {
         pursuit_ = {};
@@ -186,17 +201,17 @@ bool Autopilot::PrepareLevel(SceneObject& level) {
 // the on-foot camera sees it; it waits until the tractor has been put at
 // its start point.
 void Autopilot::Walk() {
-    ActivityManager& game = *ActivityManager::Instance(engine_);
+    VehicleRig& rig = ActivityManager::Instance(engine_)->Rig();
     HeldControls& held = engine_.Module<HeldControls>();
-    SceneObject* seat = SeatOf(*game.Player);
-    Vector3 driver = game.PlayerCharacter->GetTransform().Position();
+    SceneObject* seat = SeatOf(*rig.player.object);
+    Vector3 driver = rig.walkingDriver->GetTransform().Position();
     Vector3 to = seat ? Flat(seat->GetTransform().Position() - driver) : Vector3{};
-    if (!seat || !game.PlayerCam || to.Length() > kBoardingRange || to.Length() < 1e-3f) {
+    if (!seat || !rig.walkingCamera || to.Length() > kBoardingRange || to.Length() < 1e-3f) {
         held.joystickHeld = true;
         held.joystick = {};
         return;
     }
-    Vector3 forward = Flat(game.PlayerCam->GetTransform().Forward()).Normalized();
+    Vector3 forward = Flat(rig.walkingCamera->GetTransform().Forward()).Normalized();
     Vector3 right{forward.z, 0, -forward.x};
     to = to.Normalized();
     held.joystickHeld = true;
@@ -204,9 +219,9 @@ void Autopilot::Walk() {
 }
 
 VehicleController* Autopilot::DrivenVehicle() const {
-    ActivityManager& game = *ActivityManager::Instance(engine_);
-    if (game.Player->ActiveInScene()) return game.playerVehicle;
-    if (game.Harvester && game.Harvester->Object().ActiveInScene()) return game.Harvester;
+    VehicleRig& rig = ActivityManager::Instance(engine_)->Rig();
+    if (rig.player.object->ActiveInScene()) return rig.player.vehicle;
+    if (rig.harvester && rig.harvester->Object().ActiveInScene()) return rig.harvester;
     return nullptr;
 }
 
@@ -214,14 +229,16 @@ void Autopilot::HoldStill() {
     engine_.Module<HeldControls>().script = {0, 0, 1};
 }
 
-// The remaining patches of the level, lane by lane, in the working width
-// of the implement the vehicle carries. A vehicle with nothing to work
-// with plans nothing: it waits where its route ended.
+// The remaining patches of the level that the vehicle's implement works,
+// in its pattern and working width. A vehicle with nothing to work with
+// plans nothing: it waits where its route ended.
 bool Autopilot::PlanField(VehicleController& vehicle) {
+    Working working = WorkingOn(vehicle);
+    if (!working.implement) return false;
     FieldArea area{1e9f, -1e9f, 1e9f, -1e9f};
     bool any = false;
     for (SceneObject* patch : patches_) {
-        if (!IsPatchTag(patch->Tag()) || !patch->ActiveInScene()) continue;
+        if (!working.implement->Works(patch->Tag()) || !patch->ActiveInScene()) continue;
         Vector3 at = patch->GetTransform().Position();
         Vector3 half = patch->GetTransform().LossyScale() * 0.5f;
         area.minX = std::min(area.minX, at.x - half.x);
@@ -230,10 +247,11 @@ bool Autopilot::PlanField(VehicleController& vehicle) {
         area.maxZ = std::max(area.maxZ, at.z + half.z);
         any = true;
     }
-    BoxCollider* box = WorkingBox(vehicle);
-    if (!any || !box) return false;
-    float width = box->Size().x * box->Object().GetTransform().LossyScale().x;
-    pursuit_ = PathPursuit(FieldRows(area, width, vehicle.Object().GetTransform().Position()), kFieldLookAhead);
+    if (!any) return false;
+    BoxCollider& box = *working.volume;
+    float width = box.Size().x * box.Object().GetTransform().LossyScale().x;
+    pursuit_ = PathPursuit(working.implement->pattern(area, width, vehicle.Object().GetTransform().Position()),
+                           kFieldLookAhead);
     onField_ = true;
     ++fieldPasses_;
     return true;
@@ -242,10 +260,10 @@ bool Autopilot::PlanField(VehicleController& vehicle) {
 // Full throttle, steered to keep the tractor heading straight away from
 // the opponent (chained behind it), so all its pull drags the opponent.
 void Autopilot::Pull(VehicleController& vehicle) {
-    ActivityManager& game = *ActivityManager::Instance(engine_);
-    auto opponent = std::find_if(game.OponnentTractor.begin(), game.OponnentTractor.end(),
+    const std::vector<SceneObject*>& opponents = ActivityManager::Instance(engine_)->Setup().opponents;
+    auto opponent = std::find_if(opponents.begin(), opponents.end(),
                                  [](SceneObject* object) { return object && object->ActiveInScene(); });
-    if (opponent == game.OponnentTractor.end()) return HoldStill();
+    if (opponent == opponents.end()) return HoldStill();
     Transform& pose = vehicle.Object().GetTransform();
     Vector3 away = Flat(pose.Position() - (*opponent)->GetTransform().Position()).Normalized();
     Vector3 aim = pose.Position() + away * kRouteLookAhead;

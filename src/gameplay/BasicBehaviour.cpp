@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "gameplay/ActivityManager.h"
 #include "gameplay/Equipments.h"
-#include "gameplay/GenericBehaviour.h"
 #include "gameplay/ThirdPersonOrbitCamBasic.h"
 #include "platform/presentation/Animator.h"
 #include "platform/physics/Collider.h"
@@ -55,6 +55,18 @@ void CheckDriver(BasicBehaviour& driver, std::vector<std::string>& problems) {
     }
 }
 
+const ClassRegistration<GenericBehaviour> behaviourRegistration("GenericBehaviour", [](auto& c) {
+    c.Field("behaviourManager", &GenericBehaviour::behaviourManager);
+    c.Field("behaviourCode", &GenericBehaviour::behaviourCode);
+});
+
+// FNV-1a: the same class gets the same code in every run.
+int32_t CodeOf(std::string_view className) {
+    uint32_t hash = 2166136261u;
+    for (char ch : className) hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
+    return static_cast<int32_t>(hash);
+}
+
 const ClassRegistration<BasicBehaviour> registration("BasicBehaviour", [](auto& c) {
     using B = BasicBehaviour;
     c.Field("joystick", &B::joystick);
@@ -71,6 +83,11 @@ const ClassRegistration<BasicBehaviour> registration("BasicBehaviour", [](auto& 
 });
 
 }  // namespace
+
+void GenericBehaviour::OnCreated() {
+    behaviourManager = Object().GetComponent<BasicBehaviour>();
+    behaviourCode = CodeOf(Class().name);
+}
 
 void BasicBehaviour::OnCreated() {
     anim = Object().GetComponent<Animator>();
@@ -135,14 +152,15 @@ void BasicBehaviour::OnTriggerEnter(Collider& other) {
 void BasicBehaviour::Board(SceneObject& seatTrigger) {
     ActivityManager* manager = ActivityManager::Instance(GetEngine());
     if (!manager) return;
-    if (manager->PlayerCam) {
-        if (auto* orbit = manager->PlayerCam->GetComponent<ThirdPersonOrbitCamBasic>()) orbit->SetEnabled(false);
+    const VehicleRig& rig = manager->Rig();
+    if (rig.walkingCamera) {
+        if (auto* orbit = rig.walkingCamera->GetComponent<ThirdPersonOrbitCamBasic>()) orbit->SetEnabled(false);
     }
-    SetActive(manager->PlayerUI, false);
-    SetActive(manager->PlayerCharacter, false);
+    SetActive(rig.walkingUI, false);
+    SetActive(rig.walkingDriver, false);
     Equipments* set = Equipments::Instance(GetEngine());
-    if (manager->PlayerCam && set && set->SitCamPos) {
-        Transform& view = manager->PlayerCam->GetTransform();
+    if (rig.walkingCamera && set && set->SitCamPos) {
+        Transform& view = rig.walkingCamera->GetTransform();
         view.SetPosition(set->SitCamPos->GetTransform().Position());
         view.SetRotation(set->SitCamPos->GetTransform().Rotation());
     }

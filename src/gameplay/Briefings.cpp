@@ -4,10 +4,10 @@
 #include <string>
 
 #include "ads/AdService.h"
-#include "gameplay/ActivityManager.h"
 #include "gameplay/AdvertCues.h"
-#include "gameplay/DrivingSound.h"
+#include "gameplay/VehicleRig.h"
 #include "mechanics/TypeWriterEffect.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "progression/SavedKeys.h"
@@ -53,26 +53,26 @@ std::optional<std::string_view> Briefings::Statement(int32_t mode, int32_t level
     return std::nullopt;
 }
 
-void Briefings::InfoPanelAdd() { face_.StartRoutine(OpenBriefing()); }
+void Briefings::InfoPanelAdd() { owner_.StartRoutine(OpenBriefing()); }
 
 // The panel opens before the text is written: opening it creates the typing
 // widget, which types what it holds on its first frame, the next one.
 Routine Briefings::OpenBriefing() {
     co_await Wait(kBriefingDelay);
-    SetActive(face_.InfoPanel, true);
+    SetActive(infoPanel, true);
     SetInfoText();
     adverts_.BannerSoon();
 }
 
 void Briefings::SetInfoText() {
-    SaveStore& store = face_.GetEngine().Store();
+    SaveStore& store = owner_.GetEngine().Store();
     const int32_t mode = Read(store, keys::LevelMode);
     const int32_t level = mode == 1 ? Read(store, keys::LevelsCultivation) : Read(store, keys::Levels);
     const std::optional<std::string_view> statement = Statement(mode, level);
     if (!statement) return;
-    TypeWriterEffect* typing = TypeWriterEffect::instance(face_.GetEngine());
+    TypeWriterEffect* typing = TypeWriterEffect::instance(owner_.GetEngine());
     if (!typing) {
-        face_.GetEngine().ReportFault(
+        owner_.GetEngine().ReportFault(
             "ActivityManager.SetInfoText: no TypeWriterEffect has been created to show the briefing (it belongs "
             "inside InfoPanel)");
         return;
@@ -80,34 +80,24 @@ void Briefings::SetInfoText() {
     typing->LevelStatement = std::string(*statement);
 }
 
-void Briefings::OkBtnInfo() { Close(face_.InfoPanel); }
+void Briefings::OkBtnInfo() { Close(infoPanel); }
 
 void Briefings::FieldPnl() {
-    SetActive(face_.FieldPanel, true);
+    SetActive(fieldPanel, true);
     adverts_.BannerSoon();
 }
 
-void Briefings::ontriggerfix() {
-    face_.PlayerKinematic(true);
+void Briefings::HoldAtFieldPanel() {
+    rig_.PlayerKinematic(true);
     FieldPnl();
 }
 
-void Briefings::OkFieldbtn() { Close(face_.FieldPanel); }
+void Briefings::OkFieldbtn() { Close(fieldPanel); }
 
 void Briefings::Close(SceneObject* panel) {
-    face_.PlayerKinematic(false);
+    rig_.PlayerKinematic(false);
     SetActive(panel, false);
-    face_.GetEngine().Module<AdService>().HideBanner(kMiddleBanner);
-}
-
-// The music changes at once; the advert after it may or may not come.
-void Briefings::PlayRandomMusic() {
-    face_.ButtonClickSoundPlay();
-    if (!face_.Music.empty()) {
-        face_.randomClip = face_.GetEngine().GetRandom().Range(0, static_cast<int32_t>(face_.Music.size()));
-        sound_.PlayMusic(face_.Music[static_cast<size_t>(face_.randomClip)]);
-    }
-    adverts_.Rewarded([&face = face_] { face.GiveCoinReward(); }, [&face = face_] { face.RewardFail(); });
+    owner_.GetEngine().Module<AdService>().HideBanner(kMiddleBanner);
 }
 
 }  // namespace furrow

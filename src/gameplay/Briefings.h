@@ -8,26 +8,29 @@
 
 namespace furrow {
 
-class ActivityManager;
 class AdvertCues;
-class DrivingSound;
+class Component;
 class SceneObject;
+class VehicleRig;
 
 // The mission's briefing panel and the field panel, each with the middle
-// banner a moment after it opens, and the music button. The waits run on
-// the controller, so they end with it.
+// banner a moment after it opens. The waits run on the controller, so they
+// end with it.
 class Briefings {
 public:
-    Briefings(ActivityManager& face, DrivingSound& sound, AdvertCues& adverts)
-        : face_(face), sound_(sound), adverts_(adverts) {}
+    Briefings(Component& owner, VehicleRig& rig, AdvertCues& adverts) : owner_(owner), rig_(rig), adverts_(adverts) {}
+
+    // Set in the scene.
+    SceneObject* infoPanel = nullptr;  // the briefing, typed by the TypeWriterEffect inside it
+    SceneObject* fieldPanel = nullptr;
 
     void InfoPanelAdd();
     void SetInfoText();
     void OkBtnInfo();
     void FieldPnl();
-    void ontriggerfix();
+    // The field panel with the tractor held still until its OK.
+    void HoldAtFieldPanel();
     void OkFieldbtn();
-    void PlayRandomMusic();
 
     // The briefing of a mission by "LevelMode" and its level key; none for
     // the pulling contest or a level past the table.
@@ -38,8 +41,8 @@ private:
     // An OK button: the tractor is let go, the panel closes, the banner goes.
     void Close(SceneObject* panel);
 
-    ActivityManager& face_;
-    DrivingSound& sound_;
+    Component& owner_;
+    VehicleRig& rig_;
     AdvertCues& adverts_;
 };
 

@@ -1,15 +1,29 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace furrow {
 
-class ActivityManager;
+class AdvertCues;
+class Component;
+class VehicleRig;
 struct AudioClip;
 
 // The driving scene's music and engine sound, set through the sound
-// service and on the tractor and the harvester.
+// service and on the tractor and the harvester, and the music button.
 class DrivingSound {
 public:
-    explicit DrivingSound(ActivityManager& face) : face_(face) {}
+    DrivingSound(Component& owner, const VehicleRig& rig, AdvertCues& adverts)
+        : owner_(owner), rig_(rig), adverts_(adverts) {}
+
+    // Set in the scene.
+    const AudioClip* gamePlayMusic = nullptr;
+    const AudioClip* mainMenuMusic = nullptr;
+    std::vector<const AudioClip*> music;  // the music button's tracks
+
+    // Kept by the code: the track the music button chose last.
+    int32_t randomClip = 0;
 
     void PlayMusic(const AudioClip* clip);
     // At start-up: loud stored music is brought down to half.
@@ -19,12 +33,16 @@ public:
     void ButtonClick();
     void EnginesOff();
     void EnginesOn();
+    // The music button: a track at random, then a rewarded advert.
+    void PlayRandomMusic();
 
 private:
     void SetMusicVolume(float volume);
     void SetEngineSound(float minPitch, float maxPitch, float minVolume, float maxVolume, float idleVolume);
 
-    ActivityManager& face_;
+    Component& owner_;
+    const VehicleRig& rig_;
+    AdvertCues& adverts_;
 };
 
 }  // namespace furrow

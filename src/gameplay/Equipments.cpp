@@ -1,11 +1,12 @@
 #include "gameplay/Equipments.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "gameplay/ActivityManager.h"
+#include "gameplay/PlayerTractor.h"
 #include "platform/presentation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
@@ -17,121 +18,158 @@ namespace furrow {
 
 namespace {
 
-// One implement's share of a pose change: the animator state it plays (if
-// any) and the children it switches, in order.
-struct ChildSwitch {
-    size_t child;
-    bool on;
-};
-struct ImplementPose {
-    SceneObject* Equipments::*implement;
-    std::string_view state;
-    std::vector<ChildSwitch> children;
-};
-using Pose = std::vector<ImplementPose>;
+// Every implement's row, in the order the tractor carries them: the
+// autopilot works with the first whose volume is on.
+std::vector<Implement> Table() {
+    using E = Equipments;
+    // A mission's implements: choosing one takes the others off.
+    const std::vector<ImplementPart> mission = {&E::Seeder, &E::Ploughing, &E::SprayTank, &E::WaterTank, &E::Cutter};
+    return {
+        {.name = "Ploughing",
+         .part = &E::Ploughing,
+         .works = {&kPlogh},
+         .lowering = {"DiggerDown", "DiggerUp", {{4, true}, {5, false}, {6, true}}},
+         .startWork = {{4, true}, {5, false}, {6, true}},
+         .takesOff = {&E::Seeder},
+         .framing = {.distance = 10},
+         .pattern = FieldRows},
+        {.name = "Cutter",
+         .part = &E::Cutter,
+         .works = {&kGrassCutter, &kBigGrass, &kGrassWheat},
+         .lowering = {"", "", {{6, true}}},
+         .startWork = {{6, true}},
+         .takesOff = mission,
+         .pattern = FieldRows},
+        {.name = "Seeder",
+         .part = &E::Seeder,
+         .works = {&kSeeding},
+         .lowering = {"SeederDown", "SeederUp", {{1, true}, {0, false}}},
+         .startWork = {{0, true}},
+         .takesOff = mission,
+         .pattern = FieldRows},
+        {.name = "WaterTank",
+         .part = &E::WaterTank,
+         .works = {&kSeeding},
+         .lowering = {"SprayOpen", "SprayClose", {{0, true}}},
+         .takesOff = mission,
+         .framing = {.distance = 13},
+         .pattern = FieldRows},
+        {.name = "SprayTank",
+         .part = &E::SprayTank,
+         .works = {&kSmallGrass},
+         .lowering = {"MachineDown", "MachineUp", {{0, true}}},
+         .startWork = {{0, true}},
+         .takesOff = mission,
+         .pattern = FieldRows},
+        {.name = "WaterTanker",
+         .part = &E::WaterTanker,
+         .works = {&kSeeding},
+         .lowering = {"", "", {{0, true}}},
+         .startWork = {{0, true}},
+         .takesOff = mission,
+         .framing = {.distance = 13},
+         .pattern = FieldRows},
+        {.name = "Planner",
+         .part = &E::Planner,
+         .works = {&kPlain},
+         .lowering = {"PlannerDown", "PlannerUp", {{3, true}, {1, true}, {2, false}, {5, true}}},
+         .takesOff = mission,
+         .pattern = FieldRows},
+        {.name = "Trolly", .part = &E::Trolly, .framing = {.height = 4, .distance = 14, .pitch = 16}},
+        {.name = "VarloTrolly", .part = &E::VarloTrolly, .framing = {.height = 4, .distance = 16, .pitch = 16}},
+        // The harvester's header: the harvester itself is framed when the
+        // player is handed over to it.
+        {.name = "Header", .works = {&kRemoveWheat, &kWheat}, .pattern = FieldRows},
+    };
+}
 
-// In a field: every attached implement down and working.
-const Pose kLowered = {
-    {&Equipments::Ploughing, "DiggerDown", {{4, true}, {5, false}, {6, true}}},
-    {&Equipments::Cutter, "", {{6, true}}},
-    {&Equipments::Seeder, "SeederDown", {{1, true}, {0, false}}},
-    {&Equipments::WaterTank, "SprayOpen", {{0, true}}},
-    {&Equipments::SprayTank, "MachineDown", {{0, true}}},
-    {&Equipments::WaterTanker, "", {{0, true}}},
-    {&Equipments::Planner, "PlannerDown", {{3, true}, {1, true}, {2, false}, {5, true}}},
-};
-
-// Crawling in a field: still down, but the working effects hide.
-const Pose kCrawling = {
-    {&Equipments::Ploughing, "DiggerDown", {{4, false}, {5, true}, {6, false}}},
-    {&Equipments::Cutter, "", {{6, false}}},
-    {&Equipments::Seeder, "SeederDown", {{1, false}, {0, true}}},
-    {&Equipments::WaterTank, "SprayOpen", {{0, false}}},
-    {&Equipments::SprayTank, "MachineDown", {{0, false}}},
-    {&Equipments::WaterTanker, "", {{0, false}}},
-    {&Equipments::Planner, "PlannerDown", {{3, false}, {1, false}, {2, true}, {5, false}}},
-};
-
-// Out of the field: raised, effects hidden.
-const Pose kRaised = {
-    {&Equipments::Ploughing, "DiggerUp", {{4, false}, {5, true}, {6, false}}},
-    {&Equipments::Seeder, "SeederUp", {{1, false}, {0, true}}},
-    {&Equipments::Planner, "PlannerUp", {{1, false}, {2, true}, {3, false}, {5, false}}},
-    {&Equipments::WaterTank, "SprayClose", {{0, false}}},
-    {&Equipments::SprayTank, "MachineUp", {{0, false}}},
-    {&Equipments::WaterTanker, "", {{0, false}}},
-    {&Equipments::Cutter, "", {{6, false}}},
-};
+// Where the implements stand: in a field and working, in a field crawling,
+// or out of it.
+enum class Pose { Working, Crawling, Raised };
 
 // Above this speed (km/h) an implement in a field shows its working effects.
 constexpr float kWorkingSpeed = 2;
 
 // An implement counts as attached while it is active in the scene; the
 // others are never touched.
-void Apply(Equipments& set, const Pose& pose) {
-    for (const ImplementPose& step : pose) {
-        SceneObject* implement = set.*step.implement;
-        if (!implement || !implement->ActiveInScene()) continue;
-        if (!step.state.empty()) {
-            if (auto* animator = implement->GetComponent<Animator>()) animator->Play(std::string(step.state));
+void Apply(Equipments& set, Pose pose) {
+    const bool working = pose == Pose::Working;
+    for (const Implement& implement : AllImplements()) {
+        if (!implement.part) continue;
+        SceneObject* object = set.*implement.part;
+        if (!object || !object->ActiveInScene()) continue;
+        const Lowering& lowering = implement.lowering;
+        std::string_view state = pose == Pose::Raised ? lowering.up : lowering.down;
+        if (!state.empty()) {
+            if (auto* animator = object->GetComponent<Animator>()) animator->Play(std::string(state));
         }
-        for (ChildSwitch change : step.children) {
-            if (change.child < implement->ChildCount()) implement->Child(change.child).SetActive(change.on);
+        for (ChildSwitch effect : lowering.effects) {
+            if (effect.child < object->ChildCount()) object->Child(effect.child).SetActive(effect.on == working);
         }
     }
 }
 
 bool IsFieldArea(const Collider& other) { return other.Object().CompareTag("Field"); }
 
-// What each implement must have for the poses above: enough children and
-// the animator states it plays. Each problem is told once.
+// What each implement must have for its rows: enough children for its
+// effects and its start of work, and the animator states it plays. Each
+// problem is told once.
 void CheckImplements(Equipments& set, std::vector<std::string>& problems) {
     auto tell = [&](std::string problem) {
         if (std::find(problems.begin(), problems.end(), problem) == problems.end()) problems.push_back(std::move(problem));
     };
-    for (const Pose* pose : {&kLowered, &kCrawling, &kRaised}) {
-        for (const ImplementPose& step : *pose) {
-            SceneObject* implement = set.*step.implement;
-            if (!implement) continue;
-            for (ChildSwitch change : step.children) {
-                if (change.child >= implement->ChildCount()) {
-                    tell("implement \"" + implement->Name() + "\" needs a child " + std::to_string(change.child) +
-                         " (it has " + std::to_string(implement->ChildCount()) + ")");
+    for (std::string& problem : ImplementTableProblems(AllImplements())) tell(std::move(problem));
+    for (const Implement& implement : AllImplements()) {
+        SceneObject* object = implement.part ? set.*implement.part : nullptr;
+        if (!object) continue;
+        for (const auto* switches : {&implement.lowering.effects, &implement.startWork}) {
+            for (ChildSwitch change : *switches) {
+                if (change.child >= object->ChildCount()) {
+                    tell("implement \"" + object->Name() + "\" needs a child " + std::to_string(change.child) +
+                         " (it has " + std::to_string(object->ChildCount()) + ")");
                 }
             }
-            if (step.state.empty()) continue;
-            auto* animator = implement->GetComponent<Animator>();
-            if (!animator || !animator->HasState(step.state)) {
-                tell("implement \"" + implement->Name() + "\" needs an Animator with the state \"" +
-                     std::string(step.state) + "\"");
+        }
+        for (std::string_view state : {implement.lowering.down, implement.lowering.up}) {
+            if (state.empty()) continue;
+            auto* animator = object->GetComponent<Animator>();
+            if (!animator || !animator->HasState(state)) {
+                tell("implement \"" + object->Name() + "\" needs an Animator with the state \"" + std::string(state) +
+                     "\"");
             }
         }
     }
 }
 
 const ClassRegistration<Equipments> registration("Equipments", [](auto& c) {
-    c.Field("Ploughing", &Equipments::Ploughing);
-    c.Field("Trolly", &Equipments::Trolly);
-    c.Field("VarloTrolly", &Equipments::VarloTrolly);
+    for (const Implement& implement : AllImplements()) {
+        if (implement.part) c.Field(std::string(implement.name), implement.part);
+    }
     c.Field("Chracter", &Equipments::Chracter);
-    c.Field("Seeder", &Equipments::Seeder);
-    c.Field("SprayTank", &Equipments::SprayTank);
-    c.Field("WaterTank", &Equipments::WaterTank);
     c.Field("TochanModeCam", &Equipments::TochanModeCam);
     c.Field("Com", &Equipments::Com);
-    c.Field("Cutter", &Equipments::Cutter);
-    c.Field("Planner", &Equipments::Planner);
     c.Field("cam1", &Equipments::cam1);
     c.Field("cam2", &Equipments::cam2);
     c.Field("StuntPos", &Equipments::StuntPos);
     c.Field("ComPos", &Equipments::ComPos);
-    c.Field("WaterTanker", &Equipments::WaterTanker);
     c.Field("SitCamPos", &Equipments::SitCamPos);
     c.Field("LevelsProps", &Equipments::LevelsProps);
     c.Check(CheckImplements);
 });
 
 }  // namespace
+
+const std::vector<Implement>& AllImplements() {
+    static const std::vector<Implement> implements = Table();
+    return implements;
+}
+
+const Implement& ImplementFor(ImplementPart part) {
+    for (const Implement& implement : AllImplements()) {
+        if (implement.part == part) return implement;
+    }
+    throw std::logic_error("a part of the implement set has no implement row");
+}
 
 Equipments* Equipments::Instance(Engine& engine) { return engine.Current<Equipments>(); }
 
@@ -145,16 +183,16 @@ void Equipments::OnDestroyed() {
 
 // Runs on every physics step of the overlap, so the pose follows the speed.
 void Equipments::OnTriggerStay(Collider& other) {
-    if (IsFieldArea(other)) Apply(*this, PlayerSpeed() > kWorkingSpeed ? kLowered : kCrawling);
+    if (IsFieldArea(other)) Apply(*this, PlayerSpeed() > kWorkingSpeed ? Pose::Working : Pose::Crawling);
 }
 
 void Equipments::OnTriggerLeave(Collider& other) {
-    if (IsFieldArea(other)) Apply(*this, kRaised);
+    if (IsFieldArea(other)) Apply(*this, Pose::Raised);
 }
 
 float Equipments::PlayerSpeed() {
-    ActivityManager* manager = ActivityManager::Instance(GetEngine());
-    VehicleController* vehicle = manager ? manager->PlayerVehicleController() : nullptr;
+    PlayerTractor* player = GetEngine().Current<PlayerTractor>();
+    VehicleController* vehicle = player ? player->ObjectVehicle() : nullptr;
     if (vehicle) return vehicle->Speed();
     if (!speedFaultReported_) {
         speedFaultReported_ = true;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "gameplay/Implements.h"
 #include "platform/core/Component.h"
 
 namespace furrow {
@@ -10,11 +11,20 @@ class Engine;
 
 class SceneObject;
 
+// Every implement, one row each (laid out in Implements.h), in the order
+// the tractor carries them.
+const std::vector<Implement>& AllImplements();
+
+// The row of a part of the implement set; every part a scene operation
+// puts on has one.
+const Implement& ImplementFor(ImplementPart part);
+
 // The implement set on a player tractor: the attachable parts and the
 // markers that the driving scene's controller switches and moves. In a
 // field area (a trigger tagged "Field") the attached implements are lowered
 // and show their working effects while the tractor moves faster than 2 km/h;
-// leaving the area raises them.
+// leaving the area raises them. What each part is and how it goes down is
+// its row; the scenes bind the parts by the rows' names.
 class Equipments : public Component {
 public:
     static Equipments* Instance(Engine& engine);

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "gameplay/ActivityManager.h"
 #include "gameplay/Equipments.h"
+#include "gameplay/VehicleRig.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/vehicle/DrivingCanvas.h"
@@ -21,31 +22,37 @@ SceneObject* At(const std::vector<SceneObject*>& list, int32_t i) {
 
 }  // namespace
 
+void LevelSetup::Start() {
+    SetActive(environment, true);
+    LoadPlayer();
+    ApplyControlMode();
+    ShowModeGroup();
+}
+
 void LevelSetup::ShowModeGroup() {
-    int32_t mode = Read(face_.GetEngine().Store(), keys::LevelMode);
+    int32_t mode = Read(owner_.GetEngine().Store(), keys::LevelMode);
     if (mode < 0 || mode > 2) return;
-    SetActive(face_.CargoLevels, mode == 0);
-    SetActive(face_.CultivationLevels, mode == 1);
-    SetActive(face_.TochanLEvels, mode == 2);
+    SetActive(cargoGroup, mode == 0);
+    SetActive(cultivationGroup, mode == 1);
+    SetActive(contestGroup, mode == 2);
 }
 
 void LevelSetup::LoadPlayer() {
-    const std::vector<SceneObject*>& tractors = face_.TruckPlayer;
-    int32_t i = Read(face_.GetEngine().Store(), keys::SelectedCharacterPlayer);
+    int32_t i = Read(owner_.GetEngine().Store(), keys::SelectedCharacterPlayer);
     // A stored tractor beyond the list (the list shrank between versions)
     // falls back to the nearest tractor there is.
     if (!tractors.empty()) i = std::clamp(i, 0, static_cast<int32_t>(tractors.size()) - 1);
     SceneObject* tractor = At(tractors, i);
     if (!tractor) return;
     tractor->SetActive(true);
-    face_.Player = tractor;
-    if (auto* vehicle = tractor->GetComponent<VehicleController>()) face_.playerVehicle = vehicle;
+    rig_.player.object = tractor;
+    if (auto* vehicle = tractor->GetComponent<VehicleController>()) rig_.player.vehicle = vehicle;
 }
 
 void LevelSetup::ApplyControlMode() {
-    DrivingCanvas* canvas = face_.VehicleCanvas ? face_.VehicleCanvas->GetComponent<DrivingCanvas>() : nullptr;
+    DrivingCanvas* canvas = rig_.vehicleCanvas ? rig_.vehicleCanvas->GetComponent<DrivingCanvas>() : nullptr;
     if (!canvas) return;
-    Engine& engine = face_.GetEngine();
+    Engine& engine = owner_.GetEngine();
     // The settings menu numbers the choices in its own order.
     switch (int32_t stored = Read(engine.Store(), keys::Control)) {
         case 0: canvas->SetControlMode(DrivingCanvas::kTouchButtons); break;
@@ -58,83 +65,77 @@ void LevelSetup::ApplyControlMode() {
 }
 
 void LevelSetup::HideLevels() {
-    for (SceneObject* level : face_.Levels) SetActive(level, false);
+    for (SceneObject* level : cargoLevels) SetActive(level, false);
 }
 
 void LevelSetup::ChooseLevel(const std::vector<SceneObject*>& levels, const IntKey& mainSetKey,
-                             const IntKey& secondSetKey, bool withProps, int32_t& selected, int32_t& randomLevel,
-                             int32_t& randomSelect) {
-    Engine& engine = face_.GetEngine();
+                             const IntKey& secondSetKey, bool withProps, Choice& choice) {
+    Engine& engine = owner_.GetEngine();
     SaveStore& store = engine.Store();
     const int32_t count = static_cast<int32_t>(levels.size());
     auto activateProps = [&](int32_t i) {
-        if (withProps && Equipments::Instance(face_.GetEngine())) SetActive(At(Equipments::Instance(face_.GetEngine())->LevelsProps, i), true);
+        Equipments* set = withProps ? Equipments::Instance(engine) : nullptr;
+        if (set) SetActive(At(set->LevelsProps, i), true);
     };
     const IntKey* setKeys[2] = {&mainSetKey, &secondSetKey};  // by "GameMode"
     for (int32_t set = 0; set < 2; ++set) {
         if (Read(store, keys::GameMode) != set) continue;
         const IntKey& key = *setKeys[set];
         int32_t stored = Read(store, key);
-        selected = stored;
+        choice.selected = stored;
         if (count == 0) return;
         if (stored == count) {
             // Every level of the set was passed: a random earlier one, never the last.
-            randomLevel = engine.GetRandom().Range(0, count - 1);
-            SetActive(At(levels, randomLevel), true);
-            Write(store, key, randomLevel);
-            randomSelect = Read(store, key);
-            activateProps(randomSelect);
+            choice.random = engine.GetRandom().Range(0, count - 1);
+            SetActive(At(levels, choice.random), true);
+            Write(store, key, choice.random);
+            choice.randomSelected = Read(store, key);
+            activateProps(choice.randomSelected);
             continue;
         }
         if (stored < 0 || stored > count) {
             // A stored level outside the list (the lists changed between
             // versions) plays the nearest level there is, and the key says
             // so, so that the next mission follows on from it.
-            selected = std::clamp(stored, 0, count - 1);
-            Write(store, key, selected);
+            choice.selected = std::clamp(stored, 0, count - 1);
+            Write(store, key, choice.selected);
         }
-        SetActive(At(levels, selected), true);
-        activateProps(selected);
+        SetActive(At(levels, choice.selected), true);
+        activateProps(choice.selected);
     }
 }
 
-void LevelSetup::LoadLevel() {
-    ActivityManager& a = face_;
-    ChooseLevel(a.Levels, keys::Levels, keys::LevelsCity, true, a.SelectLevel, a.RandomLevel, a.RandomLevelSelect);
-}
+void LevelSetup::LoadLevel() { ChooseLevel(cargoLevels, keys::Levels, keys::LevelsCity, true, cargo); }
 
 // Cultivation levels carry no props on the tractor.
 void LevelSetup::LoadLevelCultivation() {
-    ActivityManager& a = face_;
-    ChooseLevel(a.LevelsCultivation, keys::LevelsCultivation, keys::LevelsCityCultivation, false,
-                a.SelectLevelCultivation, a.RandomLevelCultivation, a.RandomLevelSelectCultivation);
+    ChooseLevel(cultivationLevels, keys::LevelsCultivation, keys::LevelsCityCultivation, false, cultivation);
 }
 
 void LevelSetup::LoadTochan() {
-    if (Read(face_.GetEngine().Store(), keys::LevelMode) != 2) return;
-    SetActive(face_.VehicleCam, false);
-    SetActive(face_.Tochan, true);
+    if (Read(owner_.GetEngine().Store(), keys::LevelMode) != 2) return;
+    SetActive(rig_.vehicleCam, false);
+    SetActive(contest, true);
     TochanComponentsEnable();
-    if (face_.playerVehicle) face_.playerVehicle->maxspeed = 5;
+    if (rig_.player.vehicle) rig_.player.vehicle->maxspeed = 5;
 }
 
 void LevelSetup::TochanComponentsEnable() {
-    ActivityManager& a = face_;
     for (int32_t i = 0; i < 6; ++i) {
-        SceneObject* tractor = At(a.TruckPlayer, i);
-        if (tractor && tractor->ActiveInScene()) SetActive(At(a.OponnentTractor, i), true);
+        SceneObject* tractor = At(tractors, i);
+        if (tractor && tractor->ActiveInScene()) SetActive(At(opponents, i), true);
     }
-    SetActive(a.VehicleChangeCam, false);
-    SetActive(a.TochanChangeCam, true);
-    SetActive(a.VehicleCanvas, true);
-    SetActive(a.PlayerCanvas, false);
-    SetActive(a.PlayerCharacter, false);
-    SetActive(a.TimelineCamera, false);
-    if (Equipments* set = Equipments::Instance(face_.GetEngine())) {
+    SetActive(vehicleChangeCam, false);
+    SetActive(contestChangeCam, true);
+    SetActive(rig_.vehicleCanvas, true);
+    SetActive(rig_.walkingCanvas, false);
+    SetActive(rig_.walkingDriver, false);
+    SetActive(timelineCamera, false);
+    if (Equipments* set = Equipments::Instance(owner_.GetEngine())) {
         SetActive(set->TochanModeCam, true);
         SetActive(set->Chracter, true);
     }
-    SetActive(a.VehicleDrag, false);
+    SetActive(vehicleDrag, false);
 }
 
 }  // namespace furrow

@@ -5,70 +5,76 @@
 #include <memory>
 #include <utility>
 
-#include "gameplay/ActivityManager.h"
 #include "gameplay/AdvertCues.h"
 #include "gameplay/DrivingSound.h"
+#include "gameplay/LevelSetup.h"
+#include "gameplay/VehicleRig.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiGraphics.h"
+#include "progression/Coins.h"
 #include "progression/Counters.h"
 #include "progression/LoadingPercent.h"
 
 namespace furrow {
 
-void MissionOutcome::CompleteMission(const IntKey& passedKey, int32_t selectedLevel, int32_t& currentLevel) {
-    ActivityManager& a = face_;
-    adverts_.InterstitialBehind(a.adsLoadingPanel);
-    SetActive(a.VehicleUI, false);
-    SetActive(a.VehicleCam, false);
-    SetActive(a.CompleteCanvas, true);
-    SetActive(a.CompleteCamera, true);
+void MissionOutcome::CompleteMission(const IntKey& passedKey, int32_t selectedLevel, int32_t& current) {
+    adverts_.InterstitialBehind(driving.adsLoading);
+    SetActive(rig_.vehicleUI, false);
+    SetActive(rig_.vehicleCam, false);
+    SetActive(completeCanvas, true);
+    SetActive(completeCamera, true);
     sound_.EnginesOff();
-    if (a.LevelCompleteSound) a.LevelCompleteSound->Play();
-    SetActive(a.CompletedLevelPanel, true);
-    SaveStore& store = a.GetEngine().Store();
+    if (levelCompleteSound) levelCompleteSound->Play();
+    SetActive(completedPanel, true);
+    SaveStore& store = owner_.GetEngine().Store();
     int32_t passed = Read(store, passedKey);
-    currentLevel = passed;
+    current = passed;
     // The counter grows only for a mission at or beyond the unlock frontier.
     if (selectedLevel >= passed) Write(store, passedKey, SaturatingAdd(passed, 1));
-    a.CurrentCoins = Read(store, keys::Coins);
-    Write(store, keys::Coins, SaturatingAdd(a.CurrentCoins, 1000));
+    currentCoins = Read(store, keys::Coins);
+    AddCoins(store, 1000);
 }
 
-void MissionOutcome::CompletedLevel() { CompleteMission(keys::LevelPassed, face_.SelectLevel, face_.CurrentLevel); }
+void MissionOutcome::CompletedLevel() { CompleteMission(keys::LevelPassed, setup_.cargo.selected, currentLevel); }
 
 void MissionOutcome::CompletedLevelCultivation() {
-    CompleteMission(keys::LevelPassedCultivation, face_.SelectLevelCultivation, face_.CurrentLevelCultivation);
+    CompleteMission(keys::LevelPassedCultivation, setup_.cultivation.selected, currentLevelCultivation);
 }
 
 void MissionOutcome::FailLevel() {
-    adverts_.InterstitialBehind(face_.adsLoadingPanel);
+    adverts_.InterstitialBehind(driving.adsLoading);
     sound_.EnginesOff();
     sound_.MusicOff();
-    SetActive(face_.FailPanel, true);
-    if (face_.LevelFailSound) face_.LevelFailSound->Play();
+    SetActive(failPanel, true);
+    if (levelFailSound) levelFailSound->Play();
 }
 
 // Pause and continue in either view: the views differ only in their panels.
-void MissionOutcome::PauseIn(SceneObject* adsPanel, SceneObject* panel) {
-    adverts_.InterstitialBehind(adsPanel);
+void MissionOutcome::PauseIn(const View& view) {
+    adverts_.InterstitialBehind(view.adsLoading);
     sound_.EnginesOff();
     sound_.MusicOff();
     sound_.ButtonClick();
-    SetActive(panel, true);
+    SetActive(view.pause, true);
 }
 
-void MissionOutcome::ContinueIn(SceneObject* panel) {
+void MissionOutcome::ContinueIn(const View& view) {
     sound_.EnginesOn();
     adverts_.StartBanners();
     sound_.MusicOn();
     sound_.ButtonClick();
-    SetActive(panel, false);
+    SetActive(view.pause, false);
 }
 
+void MissionOutcome::OpenInterstitial() { adverts_.InterstitialBehind(driving.adsLoading); }
+
+void MissionOutcome::OpenInterstitialFromPlayer() { adverts_.InterstitialBehind(onFoot.adsLoading); }
+
 const char* MissionOutcome::RetryScene() {
-    switch (Read(face_.GetEngine().Store(), keys::GameMode)) {
+    switch (Read(owner_.GetEngine().Store(), keys::GameMode)) {
         case 0: return "GamePlay";
         case 1: return "GamePlay 1";
         default: return nullptr;  // no level set of that number: nothing loads
@@ -76,8 +82,8 @@ const char* MissionOutcome::RetryScene() {
 }
 
 void MissionOutcome::LeaveCompletion() {
-    SetActive(face_.VehicleCanvas, true);
-    SetActive(face_.CompleteCanvas, false);
+    SetActive(rig_.vehicleCanvas, true);
+    SetActive(completeCanvas, false);
 }
 
 void MissionOutcome::ReStart() {
@@ -86,59 +92,59 @@ void MissionOutcome::ReStart() {
     sound_.MusicOn();
     sound_.ButtonClick();
     adverts_.InterstitialForAllBanners();
-    if (const char* scene = RetryScene()) LoadScene(scene, face_.loadingPanel, face_.percentLoaded);
+    if (const char* scene = RetryScene()) LoadSceneIn(scene, driving);
 }
 
 void MissionOutcome::ReStartFromPlayer() {
     adverts_.StartBanners();
     sound_.MusicOn();
     sound_.ButtonClick();
-    if (const char* scene = RetryScene()) LoadScene(scene, face_.loadingPanelPlayer, face_.percentLoadedPlayer);
+    if (const char* scene = RetryScene()) LoadSceneIn(scene, onFoot);
 }
 
 void MissionOutcome::Home() {
     LeaveCompletion();
-    adverts_.InterstitialBehind(face_.adsLoadingPanel);
+    adverts_.InterstitialBehind(driving.adsLoading);
     sound_.MusicOn();
     sound_.ButtonClick();
-    sound_.PlayMusic(face_.MainMenuMusic);
-    LoadScene("MainMenu", face_.loadingPanel, face_.percentLoaded);
+    sound_.PlayMusic(sound_.mainMenuMusic);
+    LoadSceneIn("MainMenu", driving);
 }
 
 void MissionOutcome::HomeFromPlayer() {
-    adverts_.InterstitialBehind(face_.adsLoadingPanelPlayer);
+    adverts_.InterstitialBehind(onFoot.adsLoading);
     sound_.MusicOn();
     sound_.ButtonClick();
-    sound_.PlayMusic(face_.MainMenuMusic);
-    LoadScene("MainMenu", face_.loadingPanelPlayer, face_.percentLoadedPlayer);
+    sound_.PlayMusic(sound_.mainMenuMusic);
+    LoadSceneIn("MainMenu", onFoot);
 }
 
 void MissionOutcome::Next() {
     LeaveCompletion();
     adverts_.StartBanners();
-    face_.GetEngine().SetTimeScale(1);
+    owner_.GetEngine().SetTimeScale(1);
     sound_.MusicOn();
     sound_.ButtonClick();
     adverts_.LoadingInterstitial();
-    SaveStore& store = face_.GetEngine().Store();
+    SaveStore& store = owner_.GetEngine().Store();
     int32_t mode = Read(store, keys::LevelMode);
     auto advance = [&](const IntKey& key, size_t count) {
         int32_t level = Read(store, key);
         if (level == static_cast<int32_t>(count)) return;
         Write(store, key, SaturatingAdd(level, 1));
-        LoadScene("GamePlay", face_.loadingPanel, face_.percentLoaded);
+        LoadSceneIn("GamePlay", driving);
     };
-    if (mode == 0) advance(keys::Levels, face_.Levels.size());
-    if (mode == 1) advance(keys::LevelsCultivation, face_.LevelsCultivation.size());
+    if (mode == 0) advance(keys::Levels, setup_.cargoLevels.size());
+    if (mode == 1) advance(keys::LevelsCultivation, setup_.cultivationLevels.size());
 }
 
-void MissionOutcome::LoadScene(std::string sceneName, SceneObject* loadingPanel, Text* percent) {
-    SetActive(loadingPanel, true);
-    face_.StartRoutine(LoadSceneAsync(std::move(sceneName), percent));
+void MissionOutcome::LoadSceneIn(std::string sceneName, const View& view) {
+    SetActive(view.loading, true);
+    owner_.StartRoutine(LoadSceneAsync(std::move(sceneName), view.percent));
 }
 
 Routine MissionOutcome::LoadSceneAsync(std::string sceneName, Text* percent) {
-    std::shared_ptr<SceneLoadOperation> load = face_.GetEngine().Scenes().LoadSceneAsync(sceneName);
+    std::shared_ptr<SceneLoadOperation> load = owner_.GetEngine().Scenes().LoadSceneAsync(sceneName);
     if (!load) co_return;  // not in the build: reported by the engine, the mission goes on
     load->allowSceneActivation = false;
     while (!load->IsDone()) {

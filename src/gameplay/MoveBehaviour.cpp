@@ -102,7 +102,7 @@ void MoveBehaviour::Rotating(float horizontal, float vertical) {
 // The dog walks while the driver does; at exactly the pace it keeps on.
 void MoveBehaviour::PaceTheDog() {
     ActivityManager* activity = ActivityManager::Instance(GetEngine());
-    Animator* dog = activity && activity->Dog ? activity->Dog->GetComponent<Animator>() : nullptr;
+    Animator* dog = activity && activity->Rig().dog ? activity->Rig().dog->GetComponent<Animator>() : nullptr;
     if (!dog) return;
     float pace = behaviourManager->anim->GetFloat("Speed");
     if (pace < kDogPace) dog->Play("Idle");

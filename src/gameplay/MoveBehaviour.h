@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameplay/GenericBehaviour.h"
+#include "gameplay/BasicBehaviour.h"
 
 namespace furrow {
 

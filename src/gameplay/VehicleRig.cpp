@@ -1,13 +1,14 @@
 #include "gameplay/VehicleRig.h"
 
-#include <initializer_list>
-#include <utility>
+#include <vector>
 
-#include "gameplay/ActivityManager.h"
 #include "gameplay/AdvertCues.h"
 #include "gameplay/Equipments.h"
+#include "gameplay/Implements.h"
 #include "gameplay/ThirdPersonOrbitCamBasic.h"
+#include "mechanics/Fields.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -28,15 +29,11 @@ SceneObject* ChildOf(SceneObject* object, size_t index) {
     return object && index < object->ChildCount() ? &object->Child(index) : nullptr;
 }
 
-// The implements a mission chooses between; choosing one takes the others off.
-constexpr VehicleRig::Part kMissionImplements[] = {&Equipments::Seeder, &Equipments::Ploughing, &Equipments::SprayTank,
-                                                   &Equipments::WaterTank, &Equipments::Cutter};
-
 // Switches an implement's working volume on, and the children it works with.
-void StartWork(SceneObject* implement, std::initializer_list<std::pair<size_t, bool>> children) {
+void StartWork(SceneObject* implement, const std::vector<ChildSwitch>& children) {
     if (!implement) return;
     if (auto* volume = implement->GetComponent<BoxCollider>()) volume->SetEnabled(true);
-    for (auto [child, on] : children) SetActive(ChildOf(implement, child), on);
+    for (ChildSwitch change : children) SetActive(ChildOf(implement, change.child), change.on);
 }
 
 void MoveTo(SceneObject* object, const SceneObject* marker) {
@@ -55,13 +52,13 @@ constexpr double kButtonsAway = 6;
 }  // namespace
 
 VehicleCamera* VehicleRig::FollowCamera() {
-    VehicleCamera* camera = face_.VehicleCam ? face_.VehicleCam->GetComponent<VehicleCamera>() : nullptr;
-    if (!camera) face_.GetEngine().ReportFault("ActivityManager: VehicleCam carries no VehicleCamera to set");
+    VehicleCamera* camera = vehicleCam ? vehicleCam->GetComponent<VehicleCamera>() : nullptr;
+    if (!camera) owner_.GetEngine().ReportFault("ActivityManager: VehicleCam carries no VehicleCamera to set");
     return camera;
 }
 
 void VehicleRig::TakePose(SceneObject* marker) {
-    if (marker) PlaceAt(face_.Player, *marker);
+    if (marker) PlaceAt(player.object, *marker);
 }
 
 void VehicleRig::SetFollowDistance(float distance) {
@@ -69,36 +66,35 @@ void VehicleRig::SetFollowDistance(float distance) {
 }
 
 void VehicleRig::PlayerKinematic(bool status) {
-    if (!face_.Player) return;
-    if (auto* body = face_.Player->GetComponent<Rigidbody>()) body->SetKinematic(status);
+    if (!player.object) return;
+    if (auto* body = player.object->GetComponent<Rigidbody>()) body->SetKinematic(status);
 }
 
 // Boarding.
 
 void VehicleRig::EnableTractorControl() {
-    int32_t mode = Read(face_.GetEngine().Store(), keys::LevelMode);
-    if (mode == 1) SetActive(face_.TractorPnl, true);
-    if (mode == 0) SetActive(face_.TractorPnl1, true);
+    int32_t mode = Read(owner_.GetEngine().Store(), keys::LevelMode);
+    if (mode == 1) SetActive(tractorPanelCultivation, true);
+    if (mode == 0) SetActive(tractorPanelCargo, true);
     adverts_.BannerSoon();
 }
 
 void VehicleRig::OkBtnTrctrPnl() {
-    ActivityManager& a = face_;
     PlayerKinematic(false);
-    int32_t mode = Read(a.GetEngine().Store(), keys::LevelMode);
-    if (mode == 1) SetActive(a.TractorPnl, false);
-    if (mode == 0) SetActive(a.TractorPnl1, false);
-    SetActive(a.PlayerCharacter, false);
-    SetActive(a.PlayerCam, false);
-    SetActive(a.PlayerCanvas, false);
-    SetActive(a.VehicleCanvas, true);
-    if (SceneObject* view = ChildOf(ChildOf(a.VehicleCam, 0), 0)) {
+    int32_t mode = Read(owner_.GetEngine().Store(), keys::LevelMode);
+    if (mode == 1) SetActive(tractorPanelCultivation, false);
+    if (mode == 0) SetActive(tractorPanelCargo, false);
+    SetActive(walkingDriver, false);
+    SetActive(walkingCamera, false);
+    SetActive(walkingCanvas, false);
+    SetActive(vehicleCanvas, true);
+    if (SceneObject* view = ChildOf(ChildOf(vehicleCam, 0), 0)) {
         if (auto* camera = view->GetComponent<Camera>()) camera->SetEnabled(true);
         if (auto* listener = view->GetComponent<AudioListener>()) listener->SetEnabled(true);
     }
     // The follow camera takes up the tractor just boarded.
-    if (VehicleCamera* camera = FollowCamera()) camera->SetTarget(a.playerVehicle);
-    if (Equipments* set = Equipments::Instance(face_.GetEngine())) SetActive(set->Chracter, true);
+    if (VehicleCamera* camera = FollowCamera()) camera->SetTarget(player.vehicle);
+    if (Equipments* set = Equipments::Instance(owner_.GetEngine())) SetActive(set->Chracter, true);
     adverts_.InterstitialForBanner();
 }
 
@@ -107,79 +103,94 @@ void VehicleRig::OkBtnTrctrPnl() {
 
 void VehicleRig::ChangeVehicleAtCamera() {
     if (VehicleCamera* camera = FollowCamera()) {
-        camera->SetTarget(face_.Harvester);
+        camera->SetTarget(harvester);
         camera->TPSHeight = 3;
         camera->TPSDistance = 10.4f;
         camera->TPSPitch = 10;
         camera->TPSOffset = {0.8f, 0, 0.35f};
     }
-    SetActive(face_.VehicleCam, false);
-    face_.StartRoutine(HandOverToHarvester());
+    SetActive(vehicleCam, false);
+    owner_.StartRoutine(HandOverToHarvester());
 }
 
 Routine VehicleRig::HandOverToHarvester() {
     co_await Wait(1);
-    SetActive(face_.Player, false);
-    SetActive(face_.VehicleCam, true);
-    if (VehicleCamera* camera = FollowCamera()) camera->SetTarget(face_.Harvester);
+    SetActive(player.object, false);
+    SetActive(vehicleCam, true);
+    if (VehicleCamera* camera = FollowCamera()) camera->SetTarget(harvester);
 }
 
 // Trolleys, implements and the attach panel.
 
-void VehicleRig::EnableTrolley(Part trolley, float distance, SceneObject* marker) {
-    if (Equipments* set = Equipments::Instance(face_.GetEngine())) SetActive(set->*trolley, true);
-    TakePose(marker);
+// An implement goes on: what it takes off comes off, and the follow camera
+// takes the values its row frames it with.
+void VehicleRig::PutOn(const Implement& implement) {
+    if (Equipments* set = Equipments::Instance(owner_.GetEngine())) {
+        for (Part other : implement.takesOff) {
+            if (other != implement.part) SetActive(set->*other, false);
+        }
+        SetActive(set->*implement.part, true);
+    }
+    const Framing& framing = implement.framing;
+    if (!framing.height && !framing.distance && !framing.pitch) return;
     if (VehicleCamera* camera = FollowCamera()) {
-        camera->TPSHeight = 4;
-        camera->TPSDistance = distance;
-        camera->TPSPitch = 16;
+        camera->TPSHeight = framing.height.value_or(camera->TPSHeight);
+        camera->TPSDistance = framing.distance.value_or(camera->TPSDistance);
+        camera->TPSPitch = framing.pitch.value_or(camera->TPSPitch);
     }
 }
 
+void VehicleRig::EnableTrolley(Part trolley, SceneObject* marker) {
+    PutOn(ImplementFor(trolley));
+    TakePose(marker);
+}
+
+void VehicleRig::EnableTractorTrolly(SceneObject* marker) { EnableTrolley(&Equipments::Trolly, marker); }
+
+void VehicleRig::EnableVarloTrolly(SceneObject* marker) { EnableTrolley(&Equipments::VarloTrolly, marker); }
+
 void VehicleRig::EnableTractorPloghing(SceneObject* marker) {
     AttachPanel();
-    if (Equipments* set = Equipments::Instance(face_.GetEngine())) {
-        SetActive(set->Ploughing, true);
-        SetActive(set->Seeder, false);
-    }
+    PutOn(ImplementFor(&Equipments::Ploughing));
     TakePose(marker);
-    SetFollowDistance(10);
     PlayerKinematic(false);
 }
 
 void VehicleRig::AttachPanel() {
-    SetActive(face_.AttachPnl, true);
+    SetActive(attachPanel, true);
     adverts_.BannerSoon();
 }
 
-void VehicleRig::okbtnattchpnl() {
+void VehicleRig::OkAttachPanel() {
     PlayerKinematic(false);
-    SetActive(face_.AttachPnl, false);
+    SetActive(attachPanel, false);
     adverts_.InterstitialForBanner();
 }
 
-void VehicleRig::SelectImplement(Part implement) {
-    Equipments* set = Equipments::Instance(face_.GetEngine());
+void VehicleRig::SelectImplement(Part implement) { PutOn(ImplementFor(implement)); }
+
+void VehicleRig::EnableSeeder() { SelectImplement(&Equipments::Seeder); }
+void VehicleRig::EnableSpraytank() { SelectImplement(&Equipments::SprayTank); }
+void VehicleRig::EnableGrassCutter() { SelectImplement(&Equipments::Cutter); }
+void VehicleRig::EnableWaterTanker() { SelectImplement(&Equipments::WaterTanker); }
+void VehicleRig::EnableWatertank() { SelectImplement(&Equipments::WaterTank); }
+void VehicleRig::EnablePlanner() { SelectImplement(&Equipments::Planner); }
+
+// Field work starts: every implement's working volume in the set comes on.
+void VehicleRig::Ploughing() {
+    Equipments* set = Equipments::Instance(owner_.GetEngine());
     if (!set) return;
-    bool listed = false;
-    for (Part part : kMissionImplements) {
-        SetActive(set->*part, part == implement);
-        listed = listed || part == implement;
+    for (const Implement& implement : AllImplements()) {
+        if (implement.part && !implement.works.empty()) StartWork(set->*implement.part, implement.startWork);
     }
-    if (!listed) SetActive(set->*implement, true);
 }
 
-// Field work starts: every implement's working volume comes on.
-void VehicleRig::Ploughing() {
-    Equipments* set = Equipments::Instance(face_.GetEngine());
-    if (!set) return;
-    StartWork(set->Planner, {});
-    StartWork(set->Ploughing, {{4, true}, {5, false}, {6, true}});
-    StartWork(set->Seeder, {{0, true}});
-    StartWork(set->SprayTank, {{0, true}});
-    StartWork(set->WaterTank, {});
-    StartWork(set->Cutter, {{6, true}});
-    StartWork(set->WaterTanker, {{0, true}});
+void VehicleRig::OnEmitting() {
+    if (Fields* fields = Fields::Instance(owner_.GetEngine())) fields->OnEmitting();
+}
+
+void VehicleRig::OffEmitting() {
+    if (Fields* fields = Fields::Instance(owner_.GetEngine())) fields->OffEmitting();
 }
 
 // Timed stops: the tractor is held while the seed or the water goes in.
@@ -188,7 +199,7 @@ void VehicleRig::EnableSeedingScene(SceneObject* marker) {
     TakePose(marker);
     PlayerKinematic(true);
     SetFollowDistance(10);
-    face_.StartRoutine(SeedingStop());
+    owner_.StartRoutine(SeedingStop());
 }
 
 Routine VehicleRig::SeedingStop() {
@@ -199,69 +210,68 @@ Routine VehicleRig::SeedingStop() {
 void VehicleRig::EnableWaterFillerScene(SceneObject* marker) {
     TakePose(marker);
     PlayerKinematic(true);
-    if (Equipments* set = Equipments::Instance(face_.GetEngine())) SetActive(set->WaterTanker, false);
-    SetActive(face_.WaterFilling, true);
-    SetActive(face_.FillerOff, false);
+    if (Equipments* set = Equipments::Instance(owner_.GetEngine())) SetActive(set->WaterTanker, false);
+    SetActive(waterFilling, true);
+    SetActive(fillerOff, false);
     SetFollowDistance(12.5f);
-    face_.StartRoutine(WaterStop());
+    owner_.StartRoutine(WaterStop());
 }
 
 Routine VehicleRig::WaterStop() {
     co_await Wait(5);
     PlayerKinematic(false);
-    if (Equipments* set = Equipments::Instance(face_.GetEngine())) SetActive(set->WaterTanker, true);
-    SetActive(face_.WaterFilling, false);
-    SetActive(face_.FillerOff, true);
+    if (Equipments* set = Equipments::Instance(owner_.GetEngine())) SetActive(set->WaterTanker, true);
+    SetActive(waterFilling, false);
+    SetActive(fillerOff, true);
 }
 
 // Stunt driving moves the centre of mass back and down.
 
 void VehicleRig::TractorStunt() {
-    if (Equipments* set = Equipments::Instance(face_.GetEngine())) MoveTo(set->Com, set->StuntPos);
+    if (Equipments* set = Equipments::Instance(owner_.GetEngine())) MoveTo(set->Com, set->StuntPos);
 }
 
 void VehicleRig::TractorNormal() {
-    if (Equipments* set = Equipments::Instance(face_.GetEngine())) MoveTo(set->Com, set->ComPos);
+    if (Equipments* set = Equipments::Instance(owner_.GetEngine())) MoveTo(set->Com, set->ComPos);
 }
 
 // The pulling contest's two cameras, in turn; the advert is asked for
 // without waiting on it.
 void VehicleRig::CambtnTochan() {
-    int32_t old = face_.index;
-    face_.index = old + 1;
-    Equipments* set = Equipments::Instance(face_.GetEngine());
+    int32_t old = contestCamera;
+    contestCamera = old + 1;
+    Equipments* set = Equipments::Instance(owner_.GetEngine());
     SceneObject* cam1 = set ? set->cam1 : nullptr;
     SceneObject* cam2 = set ? set->cam2 : nullptr;
     if (old != 0) {
         SetActive(cam2, false);
         SetActive(cam1, true);
-        face_.index = 0;
+        contestCamera = 0;
     } else {
         SetActive(cam1, false);
         SetActive(cam2, true);
     }
-    ActivityManager& face = face_;
-    adverts_.Rewarded([&face] { face.GiveCoinReward(); }, [&face] { face.RewardFail(); });
+    adverts_.RewardedAdvert();
 }
 
 // The end of a cultivation mission's work: the camera plays its closing
 // move while the driving buttons are away.
 void VehicleRig::FinishAnim2ndmode() {
     HideDrivingButtons();
-    SetActive(face_.VehicleUI, false);
+    SetActive(vehicleUI, false);
     if (VehicleCamera* camera = FollowCamera()) {
         camera->TPSHeight = 4;
         camera->TPSDistance = 10;
     }
-    if (face_.VehicleCam) {
-        if (auto* animator = face_.VehicleCam->GetComponent<Animator>()) animator->SetEnabled(true);
+    if (vehicleCam) {
+        if (auto* animator = vehicleCam->GetComponent<Animator>()) animator->SetEnabled(true);
     }
 }
 
-void VehicleRig::HideDrivingButtons() { face_.StartRoutine(DrivingButtonsAway()); }
+void VehicleRig::HideDrivingButtons() { owner_.StartRoutine(DrivingButtonsAway()); }
 
 Routine VehicleRig::DrivingButtonsAway() {
-    SceneObject* buttons = ChildOf(face_.VehicleCanvas, 0);
+    SceneObject* buttons = ChildOf(vehicleCanvas, 0);
     SetActive(buttons, false);
     co_await Wait(kButtonsAway);
     SetActive(buttons, true);
@@ -270,7 +280,7 @@ Routine VehicleRig::DrivingButtonsAway() {
 // Field work and level start-up.
 
 void VehicleRig::ShowFieldProgress(int32_t count, float maximum) {
-    if (Slider* slider = face_.SliderCultivation) {
+    if (Slider* slider = fieldProgress) {
         slider->SetMaxValue(maximum);
         slider->SetValue(static_cast<float>(count));
     }
@@ -280,24 +290,24 @@ void VehicleRig::ShowFieldProgress(int32_t count, float maximum) {
 // plays its closing move.
 void VehicleRig::FieldFinished(bool byHarvester) {
     HideDrivingButtons();
-    if (byHarvester && face_.Harvester) {
-        if (auto* body = face_.Harvester->Object().GetComponent<Rigidbody>()) body->SetKinematic(true);
+    if (byHarvester && harvester) {
+        if (auto* body = harvester->Object().GetComponent<Rigidbody>()) body->SetKinematic(true);
     }
-    if (face_.VehicleCam) {
-        if (auto* animator = face_.VehicleCam->GetComponent<Animator>()) animator->SetEnabled(true);
+    if (vehicleCam) {
+        if (auto* animator = vehicleCam->GetComponent<Animator>()) animator->SetEnabled(true);
     }
-    SetActive(face_.VehicleUI, false);
+    SetActive(vehicleUI, false);
     if (!byHarvester) PlayerKinematic(true);
 }
 
 void VehicleRig::PlaceWalkingDriver(const SceneObject& marker) {
-    PlaceAt(face_.PlayerCharacter, marker);
+    PlaceAt(walkingDriver, marker);
     // The camera kept the heading the driver had in the scene file.
-    if (auto* orbit = face_.PlayerCam ? face_.PlayerCam->GetComponent<ThirdPersonOrbitCamBasic>() : nullptr) {
+    if (auto* orbit = walkingCamera ? walkingCamera->GetComponent<ThirdPersonOrbitCamBasic>() : nullptr) {
         orbit->LookFromBehind();
     }
 }
 
-void VehicleRig::PlaceTractor(const SceneObject& marker) { PlaceAt(face_.Player, marker); }
+void VehicleRig::PlaceTractor(const SceneObject& marker) { PlaceAt(player.object, marker); }
 
 }  // namespace furrow

@@ -2,15 +2,19 @@
 
 #include <cstdint>
 
+#include "gameplay/PlayerTractor.h"
 #include "platform/core/Routine.h"
 
 namespace furrow {
 
-class ActivityManager;
 class AdvertCues;
+class Component;
 class Equipments;
+struct Implement;
 class SceneObject;
+class Slider;
 class VehicleCamera;
+class VehicleController;
 
 // The driving scene's vehicles, implements and cameras: boarding, the
 // harvester hand-over, trolleys and implements, the timed stops, the stunt
@@ -21,7 +25,29 @@ public:
     // A part of the implement set, as named in Equipments.
     using Part = SceneObject* Equipments::*;
 
-    VehicleRig(ActivityManager& face, AdvertCues& adverts) : face_(face), adverts_(adverts) {}
+    VehicleRig(Component& owner, AdvertCues& adverts) : owner_(owner), adverts_(adverts) {}
+
+    // Set in the scene (the tractor by the level set-up).
+    PlayerTractor player;
+    VehicleController* harvester = nullptr;
+    SceneObject* vehicleCam = nullptr;  // carries the follow camera
+    SceneObject* vehicleCanvas = nullptr;
+    SceneObject* vehicleUI = nullptr;
+    Slider* fieldProgress = nullptr;
+    SceneObject* tractorPanelCultivation = nullptr;
+    SceneObject* tractorPanelCargo = nullptr;
+    SceneObject* attachPanel = nullptr;
+    SceneObject* waterFilling = nullptr;
+    SceneObject* fillerOff = nullptr;
+    // On foot.
+    SceneObject* walkingDriver = nullptr;
+    SceneObject* walkingCamera = nullptr;  // carries the ThirdPersonOrbitCamBasic
+    SceneObject* walkingCanvas = nullptr;
+    SceneObject* walkingUI = nullptr;
+    SceneObject* dog = nullptr;
+
+    // Kept by the code: the pulling contest's camera toggle.
+    int32_t contestCamera = 0;
 
     void PlayerKinematic(bool status);
 
@@ -31,16 +57,24 @@ public:
     void ChangeVehicleAtCamera();
 
     // Trolleys, implements and the timed stops.
-    void EnableTrolley(Part trolley, float distance, SceneObject* marker);
+    void EnableTractorTrolly(SceneObject* marker);
+    void EnableVarloTrolly(SceneObject* marker);
     void EnableTractorPloghing(SceneObject* marker);
     void AttachPanel();
-    void okbtnattchpnl();
+    void OkAttachPanel();
     void EnableSeedingScene(SceneObject* marker);
     void EnableWaterFillerScene(SceneObject* marker);
-    // The mission's implement: on, and every other mission implement off.
-    void SelectImplement(Part implement);
-    void SetFollowDistance(float distance);
+    // The mission's implement goes on, and what its row takes off comes off.
+    void EnableSeeder();
+    void EnableSpraytank();
+    void EnableGrassCutter();
+    void EnableWaterTanker();
+    void EnableWatertank();
+    void EnablePlanner();
     void Ploughing();
+    // The field's trail lines.
+    void OnEmitting();
+    void OffEmitting();
     void TractorStunt();
     void TractorNormal();
     void CambtnTochan();
@@ -53,6 +87,10 @@ public:
     void PlaceTractor(const SceneObject& marker);
 
 private:
+    void EnableTrolley(Part trolley, SceneObject* marker);
+    void SelectImplement(Part implement);
+    void PutOn(const Implement& implement);
+    void SetFollowDistance(float distance);
     VehicleCamera* FollowCamera();
     void TakePose(SceneObject* marker);
     // The driving canvas's buttons go away while a closing camera move plays.
@@ -62,7 +100,7 @@ private:
     Routine SeedingStop();
     Routine WaterStop();
 
-    ActivityManager& face_;
+    Component& owner_;
     AdvertCues& adverts_;
 };
 

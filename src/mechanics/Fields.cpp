@@ -5,6 +5,7 @@
 
 #include "mechanics/FieldWorkSignals.h"
 #include "mechanics/FieldsObj.h"
+#include "mechanics/PatchKinds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
@@ -13,28 +14,6 @@
 #include "platform/core/SceneObject.h"
 
 namespace furrow {
-
-// How a patch (or a whole field) looks once worked.
-enum class Look {
-    None,
-    Ploughed,  // child 1 shown, then child 0 hidden
-    Levelled,  // child 0 hidden
-    Shown,     // its own mesh renderer on
-    Hidden,    // its own mesh renderer off
-    Cut,       // child 0 shown with its renderer on, child 1's renderer off
-};
-
-// One kind of field work, named by the tag its patches carry until worked.
-struct PatchKind {
-    std::string_view tag;
-    Look look;
-    bool trails;  // the track lines start drawing
-    bool counted;
-    float sliderMax;
-    int32_t completeAt;
-    Look fieldLook;  // what every whole field of the level turns to at completion
-    bool harvester;  // completion freezes the harvester instead of the tractor
-};
 
 namespace {
 
@@ -52,25 +31,11 @@ const ClassRegistration<Fields> registration("Fields", [](auto& c) {
     });
 });
 
-// The completion counts lie a little below the slider maxima: the player
-// need not touch every patch.
-constexpr PatchKind kKinds[] = {
-    {"Plogh", Look::Ploughed, true, true, 1200, 1198, Look::Ploughed, false},
-    {"Plain", Look::Levelled, true, true, 1200, 1198, Look::Levelled, false},
-    {"Seeding", Look::Shown, false, true, 420, 410, Look::Shown, false},
-    {"SmallGrass", Look::Hidden, false, true, 420, 410, Look::None, false},
-    {"BigGrass", Look::Shown, false, false, 0, 0, Look::None, false},
-    {"GrassWheat", Look::Hidden, false, true, 220, 210, Look::None, false},
-    {"Wheat", Look::Shown, false, false, 0, 0, Look::None, false},
-    {"RemoveWheat", Look::Hidden, false, true, 220, 210, Look::None, true},
-    {"GrassCutter", Look::Cut, false, true, 500, 480, Look::Cut, false},
-};
-
 constexpr double kCompletionDelay = 6;
 
 // Applies a look; a patch or field without the part its look needs is a
 // scene fault, reported with the object and what it lacks.
-void ApplyLook(SceneObject& target, Look look, std::string_view kind) {
+void ApplyLook(SceneObject& target, WorkedLook look, std::string_view kind) {
     auto fault = [&](const std::string& lacking) {
         if (Engine* engine = target.GetEngine()) {
             engine->ReportFault("\"" + target.Path() + "\" (worked as " + std::string(kind) + ") has no " + lacking);
@@ -90,22 +55,22 @@ void ApplyLook(SceneObject& target, Look look, std::string_view kind) {
         }
     };
     switch (look) {
-        case Look::None:
+        case WorkedLook::None:
             break;
-        case Look::Ploughed:
+        case WorkedLook::Ploughed:
             if (SceneObject* ploughed = child(1)) ploughed->SetActive(true);
             if (SceneObject* unworked = child(0)) unworked->SetActive(false);
             break;
-        case Look::Levelled:
+        case WorkedLook::Levelled:
             if (SceneObject* unlevelled = child(0)) unlevelled->SetActive(false);
             break;
-        case Look::Shown:
+        case WorkedLook::Shown:
             showRenderer(&target, true);
             break;
-        case Look::Hidden:
+        case WorkedLook::Hidden:
             showRenderer(&target, false);
             break;
-        case Look::Cut:
+        case WorkedLook::Cut:
             if (SceneObject* cut = child(0)) {
                 cut->SetActive(true);
                 showRenderer(cut, true);
@@ -117,13 +82,6 @@ void ApplyLook(SceneObject& target, Look look, std::string_view kind) {
             }
             break;
     }
-}
-
-const PatchKind* KindOf(const SceneObject& patch) {
-    for (const PatchKind& kind : kKinds) {
-        if (patch.CompareTag(kind.tag)) return &kind;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -141,7 +99,7 @@ void Fields::OnDestroyed() {
 
 void Fields::OnTriggerEnter(Collider& other) {
     SceneObject& patch = other.Object();
-    if (const PatchKind* kind = KindOf(patch)) Work(patch, *kind);
+    if (const PatchKind* kind = FindPatchKind(patch.Tag())) Work(patch, *kind);
 }
 
 void Fields::Work(SceneObject& patch, const PatchKind& kind) {
@@ -156,7 +114,7 @@ void Fields::Count(const PatchKind& kind) {
     ++counnt;
     signals_->Progress.Emit(counnt, kind.sliderMax);
     if (counnt < kind.completeAt) return;
-    if (kind.fieldLook != Look::None) {
+    if (kind.fieldLook != WorkedLook::None) {
         if (FieldsObj* level = FieldsObj::Instance(GetEngine())) {
             for (SceneObject* field : level->AllField) {
                 if (field) ApplyLook(*field, kind.fieldLook, kind.tag);

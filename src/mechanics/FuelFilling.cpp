@@ -22,19 +22,17 @@ const ClassRegistration<FuelFilling> registration("FuelFilling", [](auto& c) {
     });
 });
 
-void HoldPlayer(Engine& engine, bool hold) { engine.Module<FieldWorkSignals>().HoldPlayer.Emit(hold); }
-
 }  // namespace
 
 void FuelFilling::OnFrame() { StartRoutine(FillStep(GetEngine().GetTime().deltaTime)); }
 
 Routine FuelFilling::FillStep(float frameTime) {
-    Engine& engine = GetEngine();
-    HoldPlayer(engine, true);
+    auto& holdPlayer = GetEngine().Module<FieldWorkSignals>().HoldPlayer;
+    holdPlayer.Emit(true);
     if (loadingBar) loadingBar->SetValue(loadingBar->Value() + frameTime * kFillPerSecond);
     co_await Wait(loadingTime);
     Object().SetActive(false);
-    HoldPlayer(engine, false);
+    holdPlayer.Emit(false);
 }
 
 }  // namespace furrow

@@ -11,6 +11,7 @@
 #include "platform/presentation/ParticleSystem.h"
 #include "platform/presentation/TweenAnimation.h"
 #include "platform/ui/UiGraphics.h"
+#include "progression/Coins.h"
 #include "progression/MenuHost.h"
 #include "progression/PlayerData.h"
 #include "progression/RewardOnce.h"
@@ -236,7 +237,7 @@ void CharacterSelectionMenu::Buy() {
         Write(store, TractorOwnershipKey(selectedCharacterPlayer), 1);
         MarkOwned();
         coins = Read(store, keys::Coins);
-        Write(store, keys::Coins, coins - data->PurchasingMoney);
+        SpendCoins(store, data->PurchasingMoney);
         ShowBalance(CoinTextGrage, store);
     }
     CheckBuy();
@@ -282,7 +283,7 @@ void CharacterSelectionMenu::CoinRewardBtn() {
 
 void CharacterSelectionMenu::GiveCoinReward() {
     SaveStore& store = GetEngine().Store();
-    Write(store, keys::Coins, Read(store, keys::Coins) + kCoinReward);
+    AddCoins(store, kCoinReward);
     SetActive(MenuPanels(GetEngine()).RewardedPanel, true);
 }
 

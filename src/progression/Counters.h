@@ -1,8 +1,8 @@
 #pragma once
 
-// Counters the game adds to (coins, unlock progress, level indices) are
-// saved 32-bit integers: past the ends they stay at the end rather than
-// wrap to the other sign.
+// Counters the game adds to (unlock progress, level indices) are saved
+// 32-bit integers: past the ends they stay at the end rather than wrap to
+// the other sign. Coins go through Coins.h, which also stops at nothing.
 
 #include <algorithm>
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiGraphics.h"
+#include "progression/Counters.h"
 #include "progression/LoadingPercent.h"
 #include "progression/MenuHost.h"
 #include "progression/RewardOnce.h"
@@ -140,7 +141,7 @@ void LevelSelectionManager::GiveReward() {
     // The index read at the last rebuild caps the reward at "LevelPassed" 4.
     if (Unlockedindex <= 3) {
         SaveStore& store = GetEngine().Store();
-        Write(store, keys::LevelPassed, Read(store, keys::LevelPassed) + 1);
+        Write(store, keys::LevelPassed, SaturatingAdd(Read(store, keys::LevelPassed), 1));
     }
     CheckUnlockedLevels();
 }

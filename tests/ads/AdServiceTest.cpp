@@ -37,6 +37,7 @@ struct OutcomeCase {
     int failuresBeforeReturn;
     int rewardsAfter, failuresAfter;
 };
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
 
 class RewardedOutcomes : public ::testing::TestWithParam<OutcomeCase> {};
 

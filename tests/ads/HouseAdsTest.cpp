@@ -57,6 +57,7 @@ struct RewardedCase {
     bool closes;
     bool rewarded;
 };
+void PrintTo(const RewardedCase& c, std::ostream* out) { *out << c.name; }
 
 class Rewarded : public ::testing::TestWithParam<RewardedCase> {};
 

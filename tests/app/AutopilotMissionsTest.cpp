@@ -11,6 +11,7 @@ struct MissionCase {
     std::vector<std::string> names;  // empty: refused
     const char* error;
 };
+void PrintTo(const MissionCase& c, std::ostream* out) { *out << c.text; }
 
 class ParseMissionsTest : public ::testing::TestWithParam<MissionCase> {};
 
@@ -70,6 +71,7 @@ struct CommandCase {
     int status;
     const char* output;
 };
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << "furrow " << c.arguments; }
 
 // The runs keep their (unused) save directory out of the user's own.
 constexpr const char* kScratchData = "env XDG_DATA_HOME=/tmp/furrow-autopilot-test";

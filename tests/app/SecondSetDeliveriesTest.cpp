@@ -24,6 +24,7 @@ struct Delivery {
     std::string lastStretch;  // "X Z YAW" of the tractor
     std::string loadThere;    // "X Y Z YAW" of the load on its trolley, or "" on the fuel run
 };
+void PrintTo(const Delivery& c, std::ostream* out) { *out << c.name; }
 
 std::string Script(const Delivery& d) {
     std::ostringstream s;

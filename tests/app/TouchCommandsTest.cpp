@@ -54,6 +54,7 @@ struct TouchFault {
     const char* script;
     const char* output;
 };
+void PrintTo(const TouchFault& c, std::ostream* out) { *out << c.name; }
 
 const TouchFault kFaults[] = {
     {"ReleaseOfAFingerNotDown", "release 2\n",

@@ -69,6 +69,7 @@ struct FrontCase {
     double seconds;
     int32_t profilePanelAfter;
 };
+void PrintTo(const FrontCase& c, std::ostream* out) { *out << c.name; }
 
 class FrontScene : public ::testing::TestWithParam<FrontCase> {};
 
@@ -100,6 +101,7 @@ struct DeviceCase {
     int32_t frameRate;
     int32_t vSync;
 };
+void PrintTo(const DeviceCase& c, std::ostream* out) { *out << c.name; }
 
 class TweaksDevice : public ::testing::TestWithParam<DeviceCase> {};
 

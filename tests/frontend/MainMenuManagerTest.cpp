@@ -20,6 +20,7 @@ struct SoundCase {
     float sfxShown;  // slider and effects volume after start-up
     float musicShown;
 };
+void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.name; }
 
 class MenuSound : public ::testing::TestWithParam<SoundCase> {};
 
@@ -74,6 +75,7 @@ struct ControlCase {
     bool touchMark;
     bool wheelMark;
 };
+void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.name; }
 
 class MenuControl : public ::testing::TestWithParam<ControlCase> {};
 
@@ -186,6 +188,7 @@ struct LinkCase {
     const char* address;
     bool opened;
 };
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
 
 class MenuLink : public ::testing::TestWithParam<LinkCase> {};
 

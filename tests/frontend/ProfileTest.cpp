@@ -98,6 +98,7 @@ struct AgeCase {
     const char* typed;
     const char* stored;
 };
+void PrintTo(const AgeCase& c, std::ostream* out) { *out << c.name; }
 
 class ProfileAge : public ::testing::TestWithParam<AgeCase> {};
 

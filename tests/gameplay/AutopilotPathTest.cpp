@@ -14,6 +14,7 @@ struct RowsCase {
     float width;
     Vector3 from;
 };
+void PrintTo(const RowsCase& c, std::ostream* out) { *out << c.name; }
 
 class FieldRowsTest : public ::testing::TestWithParam<RowsCase> {};
 

@@ -36,8 +36,8 @@ public:
         typing->LevelStatement = kDefault;
         fieldPanel = &panels.CreateChild("FieldPanel");
         fieldPanel->SetActive(false);
-        manager->InfoPanel = infoPanel;
-        manager->FieldPanel = fieldPanel;
+        manager->Briefing().infoPanel = infoPanel;
+        manager->Briefing().fieldPanel = fieldPanel;
 
         SceneObject& sound = Add("SoundManager");
         auto& service = sound.AddComponent<SoundManager>();
@@ -45,7 +45,8 @@ public:
         service.MusicSource = &sound.CreateChild("Music").AddComponent<AudioSource>();
         music = service.MusicSource;
         for (const char* name : {"Track A", "Track B"}) {
-            manager->Music.push_back(&engine.Assets().AddClip(AudioClip{name, 22050, std::vector<int16_t>(100)}));
+            manager->Sound().music.push_back(
+                &engine.Assets().AddClip(AudioClip{name, 22050, std::vector<int16_t>(100)}));
         }
     }
     void Keys(int32_t mode, int32_t levels, int32_t cultivation) {
@@ -68,6 +69,7 @@ struct StatementCase {
     int32_t mode, levels, cultivation;
     std::string statement;
 };
+void PrintTo(const StatementCase& c, std::ostream* out) { *out << c.name; }
 
 class BriefingText : public ::testing::TestWithParam<StatementCase> {};
 
@@ -76,7 +78,7 @@ TEST_P(BriefingText, OpensAfterAMomentAndTypesTheMissionsStatement) {
     BriefingStage stage;
     stage.Keys(c.mode, c.levels, c.cultivation);
     stage.Start();
-    stage.manager->InfoPanelAdd();
+    stage.manager->Briefing().InfoPanelAdd();
     stage.Seconds(0.28);
     EXPECT_FALSE(stage.infoPanel->ActiveSelf());
     stage.Seconds(0.04);
@@ -105,14 +107,14 @@ TEST(Briefing, TheMiddleBannerFollowsThePanelAndOkClosesBoth) {
     BriefingStage stage;
     stage.Keys(0, 3, 0);
     stage.Start();
-    stage.manager->PlayerKinematic(true);
-    stage.manager->InfoPanelAdd();
+    stage.manager->Rig().PlayerKinematic(true);
+    stage.manager->Briefing().InfoPanelAdd();
     stage.Seconds(1.05);
     EXPECT_FALSE(stage.Ads().BannerShown(1));
     stage.Seconds(0.1);
     EXPECT_TRUE(stage.Ads().BannerShown(1));
 
-    stage.manager->OkBtnInfo();
+    stage.manager->Briefing().OkBtnInfo();
     EXPECT_FALSE(stage.infoPanel->ActiveSelf());
     EXPECT_FALSE(stage.Ads().BannerShown(1));
     EXPECT_FALSE(stage.Held());
@@ -122,12 +124,12 @@ TEST(Briefing, ASecondCallWritesTheStatementAgainButTypesNothingNew) {
     BriefingStage stage;
     stage.Keys(0, 3, 0);
     stage.Start();
-    stage.manager->InfoPanelAdd();
+    stage.manager->Briefing().InfoPanelAdd();
     stage.Seconds(12);
     ASSERT_EQ(stage.text->text, kFuelPump);
 
     stage.Keys(1, 3, 7);
-    stage.manager->InfoPanelAdd();
+    stage.manager->Briefing().InfoPanelAdd();
     stage.Seconds(12);
     EXPECT_EQ(stage.typing->LevelStatement, kHarvester);
     EXPECT_EQ(stage.text->text, kFuelPump);
@@ -139,26 +141,26 @@ TEST(Briefing, WithoutATypingWidgetTheSceneIsToldOnce) {
     stage.Keys(0, 3, 0);
     stage.engine.Destroy(stage.typing->Object());
     stage.Start();
-    stage.manager->SetInfoText();
+    stage.manager->Briefing().SetInfoText();
     ASSERT_EQ(stage.engine.Faults().size(), 1u);
     EXPECT_NE(stage.engine.Faults()[0].find("TypeWriterEffect"), std::string::npos);
 
     stage.Keys(2, 0, 0);
-    stage.manager->SetInfoText();
+    stage.manager->Briefing().SetInfoText();
     EXPECT_EQ(stage.engine.Faults().size(), 1u);
 }
 
 TEST(FieldPanel, HeldStillWhileItShowsWithTheBannerAMomentLaterFreeAfterOk) {
     struct Case {
         const char* name;
-        void (ActivityManager::*open)();
+        void (Briefings::*open)();
         bool held;
     };
-    for (const Case& c : {Case{"ontriggerfix", &ActivityManager::ontriggerfix, true},
-                          Case{"FieldPnl", &ActivityManager::FieldPnl, false}}) {
+    for (const Case& c : {Case{"ontriggerfix", &Briefings::HoldAtFieldPanel, true},
+                          Case{"FieldPnl", &Briefings::FieldPnl, false}}) {
         BriefingStage stage;
         stage.Start();
-        (stage.manager->*c.open)();
+        (stage.manager->Briefing().*c.open)();
         EXPECT_TRUE(stage.fieldPanel->ActiveSelf()) << c.name;
         EXPECT_EQ(stage.Held(), c.held) << c.name;
         stage.Seconds(0.75);
@@ -167,7 +169,7 @@ TEST(FieldPanel, HeldStillWhileItShowsWithTheBannerAMomentLaterFreeAfterOk) {
         EXPECT_TRUE(stage.Ads().BannerShown(1)) << c.name;
         EXPECT_EQ(stage.Held(), c.held) << c.name;
 
-        stage.manager->OkFieldbtn();
+        stage.manager->Briefing().OkFieldbtn();
         EXPECT_FALSE(stage.fieldPanel->ActiveSelf()) << c.name;
         EXPECT_FALSE(stage.Ads().BannerShown(1)) << c.name;
         EXPECT_FALSE(stage.Held()) << c.name;
@@ -176,17 +178,17 @@ TEST(FieldPanel, HeldStillWhileItShowsWithTheBannerAMomentLaterFreeAfterOk) {
 
 TEST(MusicButton, OneTrackRestartsAndAnAdvertIsAskedForWithoutWaiting) {
     BriefingStage stage;
-    stage.manager->Music.resize(1);
-    stage.manager->Music[0] = stage.engine.Assets().FindClip("Track A");
+    stage.manager->Sound().music.resize(1);
+    stage.manager->Sound().music[0] = stage.engine.Assets().FindClip("Track A");
     stage.Ads().SetOutcome(RewardedOutcome::NoAnswer);
     stage.Start();
     stage.music->SetClip(nullptr);
     stage.music->Stop();
     const float volume = stage.music->Volume();
 
-    stage.manager->PlayRandomMusic();
-    EXPECT_EQ(stage.manager->randomClip, 0);
-    EXPECT_EQ(stage.music->Clip(), stage.manager->Music[0]);
+    stage.manager->Sound().PlayRandomMusic();
+    EXPECT_EQ(stage.manager->Sound().randomClip, 0);
+    EXPECT_EQ(stage.music->Clip(), stage.manager->Sound().music[0]);
     EXPECT_TRUE(stage.music->IsPlaying());
     EXPECT_EQ(stage.music->Volume(), volume);
     EXPECT_EQ(stage.Ads().Requests("rewarded"), 1);
@@ -196,11 +198,12 @@ TEST(MusicButton, PicksEveryTrackAndAFailedAdvertShowsItsPanel) {
     BriefingStage stage;
     stage.Ads().SetOutcome(RewardedOutcome::FailAtOnce);
     stage.Start();
-    std::vector<bool> picked(stage.manager->Music.size());
+    std::vector<bool> picked(stage.manager->Sound().music.size());
     for (int i = 0; i < 40; ++i) {
-        stage.manager->PlayRandomMusic();
-        picked[static_cast<size_t>(stage.manager->randomClip)] = true;
-        EXPECT_EQ(stage.music->Clip(), stage.manager->Music[static_cast<size_t>(stage.manager->randomClip)]);
+        stage.manager->Sound().PlayRandomMusic();
+        picked[static_cast<size_t>(stage.manager->Sound().randomClip)] = true;
+        const DrivingSound& sound = stage.manager->Sound();
+        EXPECT_EQ(stage.music->Clip(), sound.music[static_cast<size_t>(sound.randomClip)]);
     }
     stage.Frames(1);
     EXPECT_EQ(picked, std::vector<bool>(2, true));
@@ -209,10 +212,10 @@ TEST(MusicButton, PicksEveryTrackAndAFailedAdvertShowsItsPanel) {
 
 TEST(MusicButton, WithoutTracksOnlyTheClickAndTheAdvert) {
     BriefingStage stage;
-    stage.manager->Music.clear();
+    stage.manager->Sound().music.clear();
     stage.Start();
     const AudioClip* before = stage.music->Clip();
-    stage.manager->PlayRandomMusic();
+    stage.manager->Sound().PlayRandomMusic();
     EXPECT_EQ(stage.music->Clip(), before);
     EXPECT_EQ(stage.Ads().Requests("rewarded"), 1);
 }

@@ -15,6 +15,7 @@
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneObject.h"
 #include "platform/vehicle/DrivingCanvas.h"
+#include "progression/LoadingPercent.h"
 #include "progression/SavedKeys.h"
 
 namespace furrow::testing {
@@ -124,7 +125,7 @@ TEST(DrivingSceneStart, LoadingPercentRoundsHalvesToEven) {
     };
     for (Case c : {Case{0, "0%"}, Case{0.45f, "50%"}, Case{0.1125f, "12%"}, Case{0.5f, "56%"}, Case{0.9f, "100%"},
                    Case{1, "100%"}, Case{-0.2f, "0%"}, Case{0.1215f, "14%"}}) {
-        EXPECT_EQ(ActivityManager::PercentText(c.progress), c.text) << c.progress;
+        EXPECT_EQ(LoadingPercentText(c.progress), c.text) << c.progress;
     }
 }
 
@@ -137,9 +138,9 @@ TEST(DrivingSceneStart, PassedLastLevelPlaysARandomEarlierOne) {
             EXPECT_GE(active, 0);
             EXPECT_LE(active, std::max(0, count - 2)) << "the last level is never drawn";
             EXPECT_EQ(stored, active) << "the key says which level plays";
-            EXPECT_EQ(scene.manager->RandomLevelSelect, active);
-            EXPECT_EQ(scene.manager->RandomLevel, active);
-            EXPECT_EQ(scene.manager->SelectLevel, count);
+            EXPECT_EQ(scene.manager->Setup().cargo.randomSelected, active);
+            EXPECT_EQ(scene.manager->Setup().cargo.random, active);
+            EXPECT_EQ(scene.manager->Setup().cargo.selected, count);
             SceneObject& props = scene.Root("Tractors").Child(0).Child(0);
             EXPECT_TRUE(props.Child(active).ActiveSelf());
         }
@@ -181,8 +182,8 @@ TEST(DrivingSceneStart, EmptyLevelListsStartWithoutALevel) {
     EXPECT_EQ(scene.ActiveChild("Tractors"), 0);
     for (int i = 0; i < 60; ++i) scene.engine.RunFrame();
     EXPECT_EQ(scene.Root("Cargo").ChildCount(), 0u);
-    EXPECT_EQ(scene.manager->SelectLevel, 3);
-    EXPECT_EQ(scene.manager->SelectLevelCultivation, 2);
+    EXPECT_EQ(scene.manager->Setup().cargo.selected, 3);
+    EXPECT_EQ(scene.manager->Setup().cultivation.selected, 2);
     EXPECT_EQ(Read(scene.engine.Store(), keys::Levels), 3);
     EXPECT_EQ(Read(scene.engine.Store(), keys::LevelsCultivation), 2);
     EXPECT_EQ(scene.ActiveChild("Tractors"), 0);

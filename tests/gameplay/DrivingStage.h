@@ -100,23 +100,23 @@ public:
 
         SceneObject& controller = Add("GameController");
         manager = &controller.AddComponent<ActivityManager>();
-        manager->TruckPlayer = {tractor};
-        manager->Harvester = harvester->GetComponent<VehicleController>();
-        manager->SliderCultivation = slider;
-        manager->VehicleCam = vehicleCam;
-        manager->VehicleUI = vehicleUI;
-        manager->VehicleCanvas = vehicleCanvas;
-        manager->CompleteCanvas = completeCanvas;
-        manager->CompletedLevelPanel = completedLevelPanel;
-        manager->PlayerCharacter = playerCharacter;
-        manager->PlayerCam = playerCam;
-        manager->PlayerCanvas = playerCanvas;
-        manager->TractorPnl = tractorPnl;
-        manager->TractorPnl1 = tractorPnl1;
-        manager->AttachPnl = attachPnl;
-        manager->rewardfail = rewardfail;
-        manager->WaterFilling = waterFilling;
-        manager->FillerOff = fillerOff;
+        manager->Setup().tractors = {tractor};
+        manager->Rig().harvester = harvester->GetComponent<VehicleController>();
+        manager->Rig().fieldProgress = slider;
+        manager->Rig().vehicleCam = vehicleCam;
+        manager->Rig().vehicleUI = vehicleUI;
+        manager->Rig().vehicleCanvas = vehicleCanvas;
+        manager->Outcome().completeCanvas = completeCanvas;
+        manager->Outcome().completedPanel = completedLevelPanel;
+        manager->Rig().walkingDriver = playerCharacter;
+        manager->Rig().walkingCamera = playerCam;
+        manager->Rig().walkingCanvas = playerCanvas;
+        manager->Rig().tractorPanelCultivation = tractorPnl;
+        manager->Rig().tractorPanelCargo = tractorPnl1;
+        manager->Rig().attachPanel = attachPnl;
+        manager->Adverts().rewardFailPanel = rewardfail;
+        manager->Rig().waterFilling = waterFilling;
+        manager->Rig().fillerOff = fillerOff;
     }
 
     SceneObject& Implement(const std::string& name) {

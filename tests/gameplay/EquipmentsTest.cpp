@@ -133,12 +133,12 @@ TEST(ImplementLowering, TheSpeedFollowsThePlayerTheControllerNames) {
     stage.set->OnTriggerStay(*stage.field);
     EXPECT_EQ(stage.Children("Ploughing"), "1111101") << "the tractor working";
 
-    SceneObject* tractor = stage.manager->Player;
-    stage.manager->Player = stage.harvester;  // standing still
+    SceneObject* tractor = stage.manager->Rig().player.object;
+    stage.manager->Rig().player.object = stage.harvester;  // standing still
     stage.set->OnTriggerStay(*stage.field);
     EXPECT_EQ(stage.Children("Ploughing"), "1111010") << "the standing harvester crawls";
 
-    stage.manager->Player = tractor;
+    stage.manager->Rig().player.object = tractor;
     stage.set->OnTriggerStay(*stage.field);
     EXPECT_EQ(stage.Children("Ploughing"), "1111101") << "the tractor again";
 }

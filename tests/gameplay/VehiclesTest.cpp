@@ -33,7 +33,7 @@ TEST(Boarding, ThePanelFollowsTheModeAndTheBannerComesAfterEightTenths) {
         VehicleStage stage;
         Write(stage.engine.Store(), keys::LevelMode, c.mode);
         stage.Start();
-        stage.manager->EnableTractorControl();
+        stage.manager->Rig().EnableTractorControl();
         EXPECT_EQ(stage.tractorPnl->ActiveSelf(), c.pnl) << "mode " << c.mode;
         EXPECT_EQ(stage.tractorPnl1->ActiveSelf(), c.pnl1) << "mode " << c.mode;
         stage.Seconds(0.78);
@@ -48,11 +48,11 @@ TEST(Boarding, TheOkButtonHandsOverToTheDrivingView) {
     Write(stage.engine.Store(), keys::LevelMode, 1);
     stage.Start();
     stage.TractorBody().SetKinematic(true);
-    stage.manager->EnableTractorControl();
+    stage.manager->Rig().EnableTractorControl();
     stage.Seconds(1);
     int interstitials = stage.Ads().Requests("interstitial");
 
-    stage.manager->OkBtnTrctrPnl();
+    stage.manager->Rig().OkBtnTrctrPnl();
     EXPECT_FALSE(stage.TractorBody().IsKinematic());
     EXPECT_FALSE(stage.tractorPnl->ActiveSelf());
     EXPECT_FALSE(stage.playerCharacter->ActiveSelf());
@@ -71,16 +71,16 @@ TEST(Boarding, TheOkButtonHandsOverToTheDrivingView) {
 TEST(Harvester, TheCameraIsAwayForASecondThenFollowsTheHarvester) {
     VehicleStage stage;
     stage.Start();
-    stage.manager->ChangeVehicleAtCamera();
+    stage.manager->Rig().ChangeVehicleAtCamera();
     EXPECT_FALSE(stage.vehicleCam->ActiveSelf());
-    EXPECT_EQ(stage.followCamera->target, stage.manager->Harvester);
+    EXPECT_EQ(stage.followCamera->target, stage.manager->Rig().harvester);
     stage.Seconds(0.98);
     EXPECT_FALSE(stage.vehicleCam->ActiveSelf());
     EXPECT_TRUE(stage.tractor->ActiveSelf());
     stage.Seconds(0.04);
     EXPECT_TRUE(stage.vehicleCam->ActiveSelf());
     EXPECT_FALSE(stage.tractor->ActiveSelf());
-    EXPECT_EQ(stage.followCamera->target, stage.manager->Harvester);
+    EXPECT_EQ(stage.followCamera->target, stage.manager->Rig().harvester);
     EXPECT_EQ(stage.followCamera->TPSHeight, 3);
     EXPECT_EQ(stage.followCamera->TPSDistance, 10.4f);
     EXPECT_EQ(stage.followCamera->TPSPitch, 10);
@@ -96,16 +96,18 @@ TEST(FollowCamera, EachOperationSetsItsValuesAndLeavesTheRest) {
         float height, distance, pitch;
     };
     const std::vector<Case> cases = {
-        {"EnableTractorTrolly", [](ActivityManager& m, SceneObject* pos) { m.EnableTractorTrolly(pos); }, 4, 14, 16},
-        {"EnableVarloTrolly", [](ActivityManager& m, SceneObject* pos) { m.EnableVarloTrolly(pos); }, 4, 16, 16},
-        {"EnableTractorPloghing", [](ActivityManager& m, SceneObject* pos) { m.EnableTractorPloghing(pos); }, 1, 10, 3},
-        {"EnableSeedingScene", [](ActivityManager& m, SceneObject* pos) { m.EnableSeedingScene(pos); }, 1, 10, 3},
-        {"EnableWaterFillerScene", [](ActivityManager& m, SceneObject* pos) { m.EnableWaterFillerScene(pos); }, 1,
+        {"EnableTractorTrolly", [](ActivityManager& m, SceneObject* pos) { m.Rig().EnableTractorTrolly(pos); }, 4, 14,
+         16},
+        {"EnableVarloTrolly", [](ActivityManager& m, SceneObject* pos) { m.Rig().EnableVarloTrolly(pos); }, 4, 16, 16},
+        {"EnableTractorPloghing", [](ActivityManager& m, SceneObject* pos) { m.Rig().EnableTractorPloghing(pos); }, 1,
+         10, 3},
+        {"EnableSeedingScene", [](ActivityManager& m, SceneObject* pos) { m.Rig().EnableSeedingScene(pos); }, 1, 10, 3},
+        {"EnableWaterFillerScene", [](ActivityManager& m, SceneObject* pos) { m.Rig().EnableWaterFillerScene(pos); }, 1,
          12.5f, 3},
-        {"EnableWaterTanker", [](ActivityManager& m, SceneObject*) { m.EnableWaterTanker(); }, 1, 13, 3},
-        {"EnableWatertank", [](ActivityManager& m, SceneObject*) { m.EnableWatertank(); }, 1, 13, 3},
-        {"FinishAnim2ndmode", [](ActivityManager& m, SceneObject*) { m.FinishAnim2ndmode(); }, 4, 10, 3},
-        {"EnableSeeder", [](ActivityManager& m, SceneObject*) { m.EnableSeeder(); }, 1, 2, 3},
+        {"EnableWaterTanker", [](ActivityManager& m, SceneObject*) { m.Rig().EnableWaterTanker(); }, 1, 13, 3},
+        {"EnableWatertank", [](ActivityManager& m, SceneObject*) { m.Rig().EnableWatertank(); }, 1, 13, 3},
+        {"FinishAnim2ndmode", [](ActivityManager& m, SceneObject*) { m.Rig().FinishAnim2ndmode(); }, 4, 10, 3},
+        {"EnableSeeder", [](ActivityManager& m, SceneObject*) { m.Rig().EnableSeeder(); }, 1, 2, 3},
     };
     for (const Case& c : cases) {
         VehicleStage stage;
@@ -130,7 +132,7 @@ TEST(Trolleys, AttachingTakesTheMarkersPose) {
     VehicleStage stage;
     stage.Start();
     stage.Frames(3);
-    stage.manager->EnableTractorTrolly(stage.marker);
+    stage.manager->Rig().EnableTractorTrolly(stage.marker);
     EXPECT_TRUE(stage.set->Trolly->ActiveSelf());
     EXPECT_FALSE(stage.set->VarloTrolly->ActiveSelf());
     stage.Frames(2);
@@ -138,7 +140,7 @@ TEST(Trolleys, AttachingTakesTheMarkersPose) {
     EXPECT_NEAR(at.x, 12, 0.05);
     EXPECT_NEAR(at.z, 34, 0.05);
     EXPECT_NEAR(stage.tractor->GetTransform().Rotation().EulerAngles().y, 90, 0.5);
-    stage.manager->EnableVarloTrolly(stage.marker);
+    stage.manager->Rig().EnableVarloTrolly(stage.marker);
     EXPECT_TRUE(stage.set->VarloTrolly->ActiveSelf());
 }
 
@@ -147,7 +149,7 @@ TEST(Plough, AttachingShowsThePanelAndTheOkButtonReleasesTheTractor) {
     stage.Start();
     stage.Implement("Seeder").SetActive(true);
     stage.TractorBody().SetKinematic(true);
-    stage.manager->EnableTractorPloghing(stage.marker);
+    stage.manager->Rig().EnableTractorPloghing(stage.marker);
     EXPECT_TRUE(stage.attachPnl->ActiveSelf());
     EXPECT_TRUE(stage.Implement("Ploughing").ActiveSelf());
     EXPECT_FALSE(stage.Implement("Seeder").ActiveSelf());
@@ -160,21 +162,21 @@ TEST(Plough, AttachingShowsThePanelAndTheOkButtonReleasesTheTractor) {
 
     int interstitials = stage.Ads().Requests("interstitial");
     stage.TractorBody().SetKinematic(true);
-    stage.manager->okbtnattchpnl();
+    stage.manager->Rig().OkAttachPanel();
     EXPECT_FALSE(stage.TractorBody().IsKinematic());
     EXPECT_FALSE(stage.attachPnl->ActiveSelf());
     EXPECT_FALSE(stage.Ads().BannerShown(1));
     EXPECT_EQ(stage.Ads().Requests("interstitial"), interstitials + 1);
 
     stage.attachPnl->SetActive(false);
-    stage.manager->AttachPanel();
+    stage.manager->Rig().AttachPanel();
     EXPECT_TRUE(stage.attachPnl->ActiveSelf());
 }
 
 TEST(TimedStops, TheSeedingStopHoldsTheTractorEightSeconds) {
     VehicleStage stage;
     stage.Start();
-    stage.manager->EnableSeedingScene(stage.marker);
+    stage.manager->Rig().EnableSeedingScene(stage.marker);
     EXPECT_TRUE(stage.TractorBody().IsKinematic());
     stage.Seconds(7.98);
     EXPECT_TRUE(stage.TractorBody().IsKinematic());
@@ -186,14 +188,14 @@ TEST(TimedStops, TheWaterStopCanBeReleasedEarlyAndStillSwitchesBackAfterFiveSeco
     VehicleStage stage;
     stage.Start();
     stage.Implement("WaterTanker").SetActive(true);
-    stage.manager->EnableWaterFillerScene(stage.marker);
+    stage.manager->Rig().EnableWaterFillerScene(stage.marker);
     EXPECT_TRUE(stage.TractorBody().IsKinematic());
     EXPECT_FALSE(stage.Implement("WaterTanker").ActiveSelf());
     EXPECT_TRUE(stage.waterFilling->ActiveSelf());
     EXPECT_FALSE(stage.fillerOff->ActiveSelf());
 
     stage.Seconds(2);
-    stage.manager->PlayerKinematic(false);
+    stage.manager->Rig().PlayerKinematic(false);
     EXPECT_FALSE(stage.TractorBody().IsKinematic());
     EXPECT_TRUE(stage.waterFilling->ActiveSelf());
 
@@ -215,13 +217,13 @@ TEST(ImplementSelection, EachOperationSwitchesItsColumns) {
         std::string switches;  // in the order of `columns`
     };
     const std::vector<Case> cases = {
-        {"EnableSeeder", [](ActivityManager& m, SceneObject*) { m.EnableSeeder(); }, "+----.."},
-        {"EnableSpraytank", [](ActivityManager& m, SceneObject*) { m.EnableSpraytank(); }, "--+--.."},
-        {"EnableGrassCutter", [](ActivityManager& m, SceneObject*) { m.EnableGrassCutter(); }, "----+.."},
-        {"EnableWaterTanker", [](ActivityManager& m, SceneObject*) { m.EnableWaterTanker(); }, "-----+."},
-        {"EnableWatertank", [](ActivityManager& m, SceneObject*) { m.EnableWatertank(); }, "---+-.."},
-        {"EnablePlanner", [](ActivityManager& m, SceneObject*) { m.EnablePlanner(); }, "-----.+"},
-        {"EnableTractorPloghing", [](ActivityManager& m, SceneObject* pos) { m.EnableTractorPloghing(pos); },
+        {"EnableSeeder", [](ActivityManager& m, SceneObject*) { m.Rig().EnableSeeder(); }, "+----.."},
+        {"EnableSpraytank", [](ActivityManager& m, SceneObject*) { m.Rig().EnableSpraytank(); }, "--+--.."},
+        {"EnableGrassCutter", [](ActivityManager& m, SceneObject*) { m.Rig().EnableGrassCutter(); }, "----+.."},
+        {"EnableWaterTanker", [](ActivityManager& m, SceneObject*) { m.Rig().EnableWaterTanker(); }, "-----+."},
+        {"EnableWatertank", [](ActivityManager& m, SceneObject*) { m.Rig().EnableWatertank(); }, "---+-.."},
+        {"EnablePlanner", [](ActivityManager& m, SceneObject*) { m.Rig().EnablePlanner(); }, "-----.+"},
+        {"EnableTractorPloghing", [](ActivityManager& m, SceneObject* pos) { m.Rig().EnableTractorPloghing(pos); },
          "-+....."},
     };
     for (const Case& c : cases) {
@@ -248,7 +250,7 @@ TEST(FieldWorkStart, PloughingSwitchesOnEveryWorkingVolumeAndItsChildren) {
         SceneObject& implement = stage.Implement(layout.name);
         for (size_t i = 0; i < implement.ChildCount(); ++i) implement.Child(i).SetActive(i % 2 == 1);
     }
-    stage.manager->Ploughing();
+    stage.manager->Rig().Ploughing();
     struct Case {
         std::string implement;
         std::string children;  // "1" on, "0" off, as the children are now
@@ -277,9 +279,9 @@ TEST(FieldWorkStart, EmittingIsForwardedToTheLatestWorkingVolume) {
     trail.emitting = false;
     fields.trailLine = {&trail};
     stage.Start();
-    stage.manager->OnEmitting();
+    stage.manager->Rig().OnEmitting();
     EXPECT_TRUE(trail.emitting);
-    stage.manager->OffEmitting();
+    stage.manager->Rig().OffEmitting();
     EXPECT_FALSE(trail.emitting);
 }
 
@@ -287,10 +289,10 @@ TEST(Stunt, TheCentreOfMassMovesToTheStuntMarkerAndBack) {
     VehicleStage stage;
     stage.Start();
     stage.set->StuntPos->GetTransform().SetLocalRotation(Quaternion::Euler({10, 0, 0}));
-    stage.manager->TractorStunt();
+    stage.manager->Rig().TractorStunt();
     EXPECT_EQ(stage.set->Com->GetTransform().Position(), stage.set->StuntPos->GetTransform().Position());
     EXPECT_NEAR(stage.set->Com->GetTransform().LocalRotation().EulerAngles().x, 10, 1e-3);
-    stage.manager->TractorNormal();
+    stage.manager->Rig().TractorNormal();
     EXPECT_EQ(stage.set->Com->GetTransform().Position(), stage.set->ComPos->GetTransform().Position());
     EXPECT_NEAR(stage.set->Com->GetTransform().LocalRotation().EulerAngles().x, 0, 1e-3);
 }
@@ -305,11 +307,11 @@ TEST(TochanCamera, PressesAlternateStartingWithTheSecondCameraAndEachAsksForAnAd
     };
     int presses = 0;
     for (const Press& expected : std::vector<Press>{{false, true, 1}, {true, false, 0}, {false, true, 1}}) {
-        stage.manager->CambtnTochan();
+        stage.manager->Rig().CambtnTochan();
         ++presses;
         EXPECT_EQ(stage.set->cam1->ActiveSelf(), expected.cam1) << "press " << presses;
         EXPECT_EQ(stage.set->cam2->ActiveSelf(), expected.cam2) << "press " << presses;
-        EXPECT_EQ(stage.manager->index, expected.index) << "press " << presses;
+        EXPECT_EQ(stage.manager->Rig().contestCamera, expected.index) << "press " << presses;
         EXPECT_EQ(stage.Ads().Requests("rewarded"), presses);
     }
     stage.Frames(1);
@@ -319,7 +321,7 @@ TEST(TochanCamera, PressesAlternateStartingWithTheSecondCameraAndEachAsksForAnAd
 TEST(EndOfWork, TheDrivingButtonsAreAwaySixSecondsAndTheCameraAnimates) {
     VehicleStage stage;
     stage.Start();
-    stage.manager->FinishAnim2ndmode();
+    stage.manager->Rig().FinishAnim2ndmode();
     EXPECT_FALSE(stage.drivingButtons->ActiveSelf());
     EXPECT_FALSE(stage.vehicleUI->ActiveSelf());
     EXPECT_TRUE(stage.vehicleCam->GetComponent<Animator>()->IsEnabled());
@@ -340,7 +342,7 @@ TEST(DrivingControls, TheirAdvertPaysNothingAndAFailureShowsThePanel) {
         VehicleStage stage;
         stage.Start();
         stage.Ads().SetOutcome(c.outcome);
-        stage.manager->DrivingControlsAdvert();
+        stage.manager->Adverts().RewardedAdvert();
         stage.Frames(2);
         EXPECT_EQ(stage.Ads().Requests("rewarded"), 1);
         EXPECT_EQ(stage.rewardfail->ActiveSelf(), c.failPanel);

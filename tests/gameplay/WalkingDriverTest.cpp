@@ -73,8 +73,8 @@ public:
         seat->GetTransform().SetLocalPosition({1.6f, 1, 0});
         AddBox(*seat, {1, 2, 1.5f}, true);
 
-        manager->PlayerUI = playerUI;
-        manager->Dog = dog;
+        manager->Rig().walkingUI = playerUI;
+        manager->Rig().dog = dog;
     }
 
     void HoldJoystick(float h, float v) {

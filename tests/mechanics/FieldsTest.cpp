@@ -203,7 +203,7 @@ TEST(FieldWork, TheThresholdPloughPatchFinishesTheFieldAndCompletesSixSecondsLat
     EXPECT_TRUE(stage.fields->IsCallScheduled<&Fields::CompleteLevel>());
 
     // The pause panel leaves the game speed alone, so the 6 s still run out.
-    stage.manager->Pause();
+    stage.manager->Outcome().Pause();
     stage.Seconds(5.9);
     EXPECT_FALSE(stage.completedLevelPanel->ActiveSelf());
     EXPECT_FALSE(stage.drivingButtons->ActiveSelf());

@@ -50,6 +50,7 @@ struct LoadCase {
     std::function<void(BedAndCrate&)> meanwhile;  // after watching started
     int lost;                                     // losses told
 };
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
 class LoadWatchCases : public ::testing::TestWithParam<LoadCase> {};
 
@@ -110,6 +111,16 @@ TEST(LoadWatch, ALoadLetGoOverNothingThatMovesIsLost) {
     RunSteps(w.engine, 10);
     EXPECT_EQ(w.lost, 0) << "it is given time for the trolley to settle under it";
     RunSteps(w.engine, 30);
+    EXPECT_EQ(w.lost, 1);
+}
+
+// The search for a trolley lasts half a second of physics steps, to the step.
+TEST(LoadWatch, ALoadOverNothingIsLostOnTheStepAfterHalfASecond) {
+    BedAndCrate w(false);
+    w.watch->StartWatching();
+    RunSteps(w.engine, 25);
+    EXPECT_EQ(w.lost, 0);
+    RunSteps(w.engine, 1);
     EXPECT_EQ(w.lost, 1);
 }
 

@@ -244,6 +244,7 @@ struct PauseCase {
     const char* tag;
     bool pauses;
 };
+void PrintTo(const PauseCase& c, std::ostream* out) { *out << c.tag; }
 
 class FollowerPauses : public ::testing::TestWithParam<PauseCase> {};
 

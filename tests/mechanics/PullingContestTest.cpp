@@ -14,6 +14,7 @@ struct ThrottleCase {
     float seconds;
     float throttle;
 };
+void PrintTo(const ThrottleCase& c, std::ostream* out) { *out << c.seconds << " s"; }
 
 class OpponentThrottle : public ::testing::TestWithParam<ThrottleCase> {};
 
@@ -97,6 +98,7 @@ struct LineCase {
     float playerZ, opponentZ;
     int won, lost;
 };
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class ContestLine : public ::testing::TestWithParam<LineCase> {};
 
@@ -112,6 +114,7 @@ TEST_P(ContestLine, TheFirstTractorAcrossDecides) {
 INSTANTIATE_TEST_SUITE_P(Mechanics, ContestLine,
                          ::testing::Values(LineCase{"NobodyAcross", 1, -1, 0, 0},
                                            LineCase{"OnTheLineWithinTheMargin", 4, 0.4f, 0, 0},
+                                           LineCase{"PlayerOnTheLineWithinTheMargin", 0.4f, -4, 0, 0},
                                            LineCase{"OpponentDraggedAcross", 6, 0.6f, 1, 0},
                                            LineCase{"PlayerDraggedAcross", -0.6f, -8, 0, 1},
                                            // Lost first: the opponent crossing later wins nothing.

@@ -79,6 +79,7 @@ struct TimedCase {
     Log expected;                          // after the first frame's Create, Enabled, Begin
     bool activeAtEnd;
 };
+void PrintTo(const TimedCase& c, std::ostream* out) { *out << c.name; }
 
 class CustomEventsTimed : public ::testing::TestWithParam<TimedCase> {};
 
@@ -149,6 +150,7 @@ struct TagCase {
     const char* cartTag;
     bool heard;
 };
+void PrintTo(const TagCase& c, std::ostream* out) { *out << c.name; }
 
 class CustomEventsTags : public ::testing::TestWithParam<TagCase> {};
 

@@ -87,7 +87,7 @@ TEST(FuelFilling, ClosedEarlyItLetsNothingRunLater) {
     stage.panel->SetActive(true);
     stage.Seconds(3);
     stage.panel->SetActive(false);
-    stage.manager->PlayerKinematic(false);
+    stage.manager->Rig().PlayerKinematic(false);
     const float reached = stage.bar->Value();
     stage.Seconds(10);
     EXPECT_FALSE(stage.Held());
@@ -196,6 +196,7 @@ struct TypingCase {
     std::vector<std::string> shown;
     double seconds;  // waits of 0.1 s: one more than the letters
 };
+void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }
 
 class BriefingTyping : public ::testing::TestWithParam<TypingCase> {};
 

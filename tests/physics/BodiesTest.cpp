@@ -248,6 +248,7 @@ struct StaticMoveCase {
     const char* name;
     std::function<void(SceneObject& patch, SceneObject& field, SceneObject& other)> move;
 };
+void PrintTo(const StaticMoveCase& c, std::ostream* out) { *out << c.name; }
 
 class MovedStaticTrigger : public ::testing::TestWithParam<StaticMoveCase> {};
 
@@ -341,6 +342,7 @@ struct FaultCase {
     std::function<void(SceneObject&)> build;
     const char* message;
 };
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsFaults : public ::testing::TestWithParam<FaultCase> {};
 

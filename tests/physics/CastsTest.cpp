@@ -48,6 +48,7 @@ struct CastCase {
     float distance;
     float pointY;
 };
+void PrintTo(const CastCase& c, std::ostream* out) { *out << c.name; }
 
 class Casts : public ::testing::TestWithParam<CastCase> {};
 

@@ -50,6 +50,7 @@ struct StickCase {
     Vector2 pointer;
     Vector2 expected;
 };
+void PrintTo(const StickCase& c, std::ostream* out) { *out << c.name; }
 
 class JoystickPointer : public ::testing::TestWithParam<StickCase> {};
 
@@ -121,6 +122,7 @@ struct ModeCase {
     std::function<void(ControlsWorld&, DrivingCanvas&)> act;
     float throttle, steer;
 };
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 
 class CanvasModes : public ::testing::TestWithParam<ModeCase> {};
 
@@ -224,6 +226,27 @@ TEST(Dashboard, ShowsTheSpeedAndChangesTheCameraBeforeItsHook) {
     dashboard.onChangeCamera.AddListener([&] { viewInHook = camera.CurrentView(); });
     dashboard.ChangeCamera();
     EXPECT_EQ(viewInHook, VehicleCamera::kCab);
+}
+
+// Without a vehicle of its own the speedometer reads the first tractor that
+// can be driven now: a tractor whose controller is switched off hands over to
+// the next, even while it still rolls.
+TEST(Dashboard, ReadsTheFirstTractorThatCanBeDrivenNow) {
+    std::vector<std::unique_ptr<SceneObject>> others;
+    others.push_back(MakeTractor("Parked", {10, 0, 0}));
+    others.back()->GetComponent<Rigidbody>()->SetKinematic(true);  // holds still whatever the throttle
+    others.push_back(std::make_unique<SceneObject>("Dashboard"));
+    Dashboard& dashboard = others.back()->AddComponent<Dashboard>();
+    TractorWorld w({}, std::move(others));
+    w.Hold(1, 0, 0);
+    w.Seconds(5);
+    ASSERT_GT(w.Vehicle().Speed(), 5);
+    EXPECT_NEAR(dashboard.Speed(), w.Vehicle().Speed(), 1.0f);
+
+    w.Vehicle().SetEnabled(false);
+    w.engine.RunFrame();
+    ASSERT_GT(w.Vehicle().Speed(), 5) << "still rolling";
+    EXPECT_EQ(dashboard.Speed(), 0) << "the parked tractor's";
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ struct OverlapCase {
     Vector3 bTurn;  // Euler degrees
     bool overlap;
 };
+void PrintTo(const OverlapCase& c, std::ostream* out) { *out << c.name; }
 
 class VolumeOverlap : public ::testing::TestWithParam<OverlapCase> {};
 

@@ -67,6 +67,7 @@ struct FailureCase {
     const char* script;
     const char* output;
 };
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsCommandFailures : public ::testing::TestWithParam<FailureCase> {};
 

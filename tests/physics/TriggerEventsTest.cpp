@@ -46,6 +46,7 @@ struct LeaveCase {
     std::function<void(GateAndCart&)> act;
     Log leaveStep;
 };
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
 
 class TriggerLeave : public ::testing::TestWithParam<LeaveCase> {};
 
@@ -91,6 +92,17 @@ TEST(TriggerEvents, SwitchedOffAndOnBetweenStepsLeavesAndEntersAgain) {
     box->SetEnabled(true);
     EXPECT_EQ(s.Step(), (Log{"Gate.Leave(Cart)", "Cart.Leave(Gate)", "Gate.Enter(Cart)", "Cart.Enter(Gate)",
                              "Gate.Stay(Cart)", "Cart.Stay(Gate)"}));
+}
+
+// A behaviour switched off hears nothing of the pairs its object is in,
+// while the other side goes on hearing them.
+TEST(TriggerEvents, ABehaviourSwitchedOffHearsNoEnterStayOrLeave) {
+    GateAndCart s;
+    s.cart->GetComponent<PhysicsProbe>()->SetEnabled(false);
+    EXPECT_EQ(s.Step(), (Log{"Gate.Enter(Cart)", "Gate.Stay(Cart)"}));
+    EXPECT_EQ(s.Step(), (Log{"Gate.Stay(Cart)"}));
+    s.cart->GetTransform().SetPosition({5, 0, 0});
+    EXPECT_EQ(s.Step(), (Log{"Gate.Leave(Cart)"}));
 }
 
 // The implement's trigger is part of the tractor's body: the callbacks go to

@@ -27,6 +27,7 @@ struct PairCase {
     Kind a, b;
     bool callbacks;
 };
+void PrintTo(const PairCase& c, std::ostream* out) { *out << c.name; }
 
 class TriggerPairs : public ::testing::TestWithParam<PairCase> {};
 

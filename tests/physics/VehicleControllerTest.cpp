@@ -166,6 +166,57 @@ TEST(VehicleController, IgnoresTheControlsWhenItCannotBeControlled) {
     EXPECT_LT(w.Vehicle().Speed(), 0.05f);
 }
 
+struct DriveCase {
+    const char* name;
+    bool onFrontWheels;  // else on its rear wheels
+    bool fourWheelDrive;
+    bool moves;
+};
+void PrintTo(const DriveCase& c, std::ostream* out) { *out << c.name; }
+
+class DrivenWheels : public ::testing::TestWithParam<DriveCase> {};
+
+// The tractor stood on four wheels of one kind, the pair of the other kind
+// lifted clear of the ground: full throttle moves it only when the wheels on
+// the ground are driven.
+TEST_P(DrivenWheels, AreTheRearOnesOrWithFourWheelDriveAll) {
+    const DriveCase& c = GetParam();
+    std::unique_ptr<SceneObject> tractor = MakeTractor("Tractor", {});
+    SceneObject& moved = *tractor;
+    VehicleController& vehicle = *tractor->GetComponent<VehicleController>();
+    vehicle.fourWheelDrive = c.fourWheelDrive;
+    std::vector<SceneObject*>& standing = c.onFrontWheels ? vehicle.frontWheels : vehicle.rearWheels;
+    std::vector<SceneObject*>& lifted = c.onFrontWheels ? vehicle.rearWheels : vehicle.frontWheels;
+    const float radius = c.onFrontWheels ? vehicle.frontWheelRadius : vehicle.rearWheelRadius;
+    for (SceneObject* wheel : lifted) {
+        Vector3 hub = wheel->GetTransform().LocalPosition();
+        SceneObject& stand = tractor->CreateChild(wheel->Name() + "Stand");
+        stand.GetTransform().SetLocalPosition({hub.x, radius, hub.z});
+        standing.push_back(&stand);
+        wheel->GetTransform().SetLocalPosition({hub.x, 3, hub.z});
+    }
+    Engine engine;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    roots.push_back(FlatField());
+    roots.push_back(std::move(tractor));
+    ActivatePhysicsScene(engine, std::move(roots));
+    engine.Module<HeldControls>().script = {1, 0, 0};
+    RunSteps(engine, 150);
+    ASSERT_EQ(vehicle.WheelsOnGround(), 4);
+    float travelled = moved.GetTransform().Position().z;
+    if (c.moves) {
+        EXPECT_GT(travelled, 2);
+    } else {
+        EXPECT_LT(std::abs(travelled), 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicle, DrivenWheels,
+                         ::testing::Values(DriveCase{"OnItsRearWheels", false, false, true},
+                                           DriveCase{"OnItsFrontWheels", true, false, false},
+                                           DriveCase{"OnItsFrontWheelsWithFourWheelDrive", true, true, true}),
+                         CaseName());
+
 // The engine's sound follows its revolutions between the limits the game sets.
 TEST(VehicleController, DrivesThePitchAndVolumeOfItsEngineSound) {
     TractorWorld w;
@@ -234,6 +285,7 @@ struct VehicleFault {
     std::function<void(SceneObject&)> spoil;
     const char* message;
 };
+void PrintTo(const VehicleFault& c, std::ostream* out) { *out << c.name; }
 
 class VehicleFaults : public ::testing::TestWithParam<VehicleFault> {};
 

@@ -55,6 +55,7 @@ struct ClipFault {
     const char* arg;  // the event's "arg", "" for none
     const char* fault;
 };
+void PrintTo(const ClipFault& c, std::ostream* out) { *out << c.name; }
 
 const ClipFault kClipFaults[] = {
     {"UnknownClip", "\"Nope\"",

@@ -1,3 +1,4 @@
+#include "../FileBytes.h"
 #include "platform/core/SaveStore.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,7 @@ namespace furrow {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::FileBytes;
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
@@ -358,9 +355,9 @@ TEST_F(SaveStoreTest, UnreadableFileIsMovedAsideAndANewStoreStarts) {
         c.damage(file_);
         fs::path wal = file_;
         wal += "-wal";
-        const std::string original = ReadBytes(file_);
+        const std::string original = FileBytes(file_);
         const std::optional<std::string> originalWal =
-            fs::exists(wal) ? std::optional(ReadBytes(wal)) : std::nullopt;
+            fs::exists(wal) ? std::optional(FileBytes(wal)) : std::nullopt;
 
         {
             SaveStore store(file_, Collect());
@@ -374,11 +371,11 @@ TEST_F(SaveStoreTest, UnreadableFileIsMovedAsideAndANewStoreStarts) {
         ASSERT_EQ(backups.size(), 1u);
         EXPECT_NE(reports_[0].find(file_.string()), std::string::npos) << reports_[0];
         EXPECT_NE(reports_[0].find(backups[0].string()), std::string::npos) << reports_[0];
-        EXPECT_TRUE(ReadBytes(backups[0]) == original) << "backup differs from the damaged file";
+        EXPECT_TRUE(FileBytes(backups[0]) == original) << "backup differs from the damaged file";
         if (originalWal) {
             fs::path backupWal = backups[0];
             backupWal += "-wal";
-            EXPECT_TRUE(ReadBytes(backupWal) == *originalWal) << "backup -wal differs";
+            EXPECT_TRUE(FileBytes(backupWal) == *originalWal) << "backup -wal differs";
         }
 
         SaveStore reopened(file_, Collect());
@@ -397,7 +394,7 @@ TEST_F(SaveStoreTest, RepeatedDamageNeverOverwritesAnEarlierBackup) {
     const std::vector<fs::path> backups = Backups();
     ASSERT_EQ(backups.size(), 3u);
     std::vector<std::string> contents;
-    for (const fs::path& backup : backups) contents.push_back(ReadBytes(backup).substr(1000));
+    for (const fs::path& backup : backups) contents.push_back(FileBytes(backup).substr(1000));
     std::ranges::sort(contents);
     EXPECT_EQ(contents, (std::vector<std::string>{"first broken save", "second broken save", "third broken save"}));
 }
@@ -416,7 +413,7 @@ TEST_F(SaveStoreTest, StoreThatCannotCreateItsFileKeepsWorkingInMemory) {
     EXPECT_FALSE(store.HasPendingWrites());
     EXPECT_EQ(store.GetInt("coins"), 12);
     EXPECT_EQ(reports_.size(), 1u);
-    EXPECT_EQ(ReadBytes(blocker), "in the way");
+    EXPECT_EQ(FileBytes(blocker), "in the way");
 }
 
 struct CommitFailureCase {
@@ -480,12 +477,35 @@ TEST_F(SaveStoreTest, FailedCommitKeepsChangesPendingReportsOnceAndRetries) {
     }
 }
 
+// A failure that comes back after a good commit is news again: the player
+// hears of each spell of failed saving, once.
+TEST_F(SaveStoreTest, AFailureAfterARecoveryIsReportedAgain) {
+    SaveStore store(file_, Collect());
+    store.SetInt("before", 1);
+    store.Commit();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    for (size_t spell = 1; spell <= 2; ++spell) {
+        SCOPED_TRACE(spell);
+        Exec(other, "BEGIN EXCLUSIVE");
+        store.SetInt("coins", static_cast<int32_t>(spell));
+        store.Commit();
+        store.Commit();
+        EXPECT_EQ(reports_.size(), spell);
+        Exec(other, "ROLLBACK");
+        store.Commit();
+        EXPECT_FALSE(store.HasPendingWrites());
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(reports_.size(), 2u);
+}
+
 // Every file in the folder with its bytes, to show that nothing changed.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        files[entry.path().filename()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(not a file)";
+        files[entry.path().filename()] = entry.is_regular_file() ? FileBytes(entry.path()) : "(not a file)";
     return files;
 }
 

@@ -53,6 +53,38 @@ const ClassRegistration<Sample> sampleClass("Sample", [](auto& c) {
     c.Operation("Pick", &Sample::Pick);
 });
 
+// A part a component owns, with a part of its own.
+struct Winch {
+    struct Drum {
+        int32_t turns = 0;
+    };
+    Drum drum;
+    std::string label;
+    int pulls = 0;
+
+    void Pull() { ++pulls; }
+    void Name(std::string name) { label = std::move(name); }
+};
+
+// A component whose fields and operations are its parts' members, reached
+// through an accessor or a data member.
+class Crane : public Component {
+public:
+    Winch spare;
+    Winch& Main() { return main_; }
+
+private:
+    Winch main_;
+};
+
+const ClassRegistration<Crane> craneClass("Crane", [](auto& c) {
+    c.Field("turns", &Crane::Main, &Winch::drum, &Winch::Drum::turns);
+    c.Field("label", &Crane::Main, &Winch::label);
+    c.Field("spareTurns", &Crane::spare, &Winch::drum, &Winch::Drum::turns);
+    c.Operation("Pull", &Crane::Main, &Winch::Pull);
+    c.Operation("Name", &Crane::spare, &Winch::Name);
+});
+
 SceneLoadResult Read(const TempProject& project, const std::string& text) {
     return ReadSceneFile(project.Write("scenes/Test.json", text), project.Dir(), AssetCatalog{});
 }
@@ -130,6 +162,38 @@ TEST(SceneFile, PrefabsWithOverridesAndGrids) {
     EXPECT_EQ(last.GetComponent<Sample>()->partner, last.Child(0).GetComponent<Sample>());
 }
 
+TEST(SceneFile, FieldsAndOperationsOfAPartGoThroughTheTable) {
+    TempProject project;
+    SceneLoadResult result = Read(project, R"({"objects": [
+      {"name": "Crane", "components": [{"class": "Crane", "turns": 3, "label": "hoist", "spareTurns": 5}]}]})");
+    ASSERT_TRUE(result.faults.empty()) << result.faults.front();
+    Crane& crane = *result.scene->FindRoot("Crane")->GetComponent<Crane>();
+    EXPECT_EQ(crane.Main().drum.turns, 3);
+    EXPECT_EQ(crane.Main().label, "hoist");
+    EXPECT_EQ(crane.spare.drum.turns, 5);
+
+    Component* instance = &crane;
+    const ClassInfo& info = ClassOf<Crane>();
+    const FieldInfo& turns = *info.FindField("turns");
+    EXPECT_EQ(turns.type->kind, FieldKind::Int);
+    turns.Write<int32_t>(instance, 8);
+    EXPECT_EQ(crane.Main().drum.turns, 8);
+    EXPECT_EQ(crane.spare.drum.turns, 5);
+    crane.Main().drum.turns = 9;
+    EXPECT_EQ(turns.Read<int32_t>(instance), 9);
+    EXPECT_EQ(info.FindField("label")->type->kind, FieldKind::String);
+
+    const OperationInfo& pull = *info.FindOperation("Pull");
+    EXPECT_EQ(pull.argument, ArgumentKind::None);
+    pull.invoke(instance, {});
+    EXPECT_EQ(crane.Main().pulls, 1);
+    const OperationInfo& name = *info.FindOperation("Name");
+    EXPECT_EQ(name.argument, ArgumentKind::String);
+    name.invoke(instance, std::string("reserve"));
+    EXPECT_EQ(crane.spare.label, "reserve");
+    EXPECT_EQ(crane.Main().label, "hoist");
+}
+
 struct FaultCase {
     const char* name;
     const char* scene;
@@ -158,6 +222,15 @@ const FaultCase kFaults[] = {
     {"ReferenceToMissingComponent",
      R"({"objects": [{"name": "A", "components": [{"class": "Sample", "partner": "B"}]}, {"name": "B"}]})",
      "scenes/Test.json: /objects/0/components/0/partner: object \"B\" has no Sample"},
+    {"PartFieldOfWrongKind", R"({"objects": [{"name": "A", "components": [{"class": "Crane", "turns": "three"}]}]})",
+     "scenes/Test.json: /objects/0/components/0/turns: expected an integer, found \"three\""},
+    {"UnknownPartField", R"({"objects": [{"name": "A", "components": [{"class": "Crane", "turn": 1}]}]})",
+     "scenes/Test.json: /objects/0/components/0/turn: unknown field \"turn\" of class Crane "
+     "(known: turns, label, spareTurns"},
+    {"PartOperationArgumentOfWrongKind",
+     R"({"objects": [{"name": "A", "components": [{"class": "Crane"},
+         {"class": "Sample", "onDone": [{"target": "A", "call": "Crane.Name", "arg": 3}]}]}]})",
+     "scenes/Test.json: /objects/0/components/1/onDone/0/arg: Crane.Name takes a string, found 3"},
     {"DuplicatePath", R"({"objects": [{"name": "A", "children": [{"name": "X"}, {"name": "X"}]}]})",
      "scenes/Test.json: /objects/0/children/1: duplicate path \"A/X\" (also at /objects/0/children/0): sibling names must differ"},
     {"UnknownOperation",

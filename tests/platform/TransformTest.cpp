@@ -62,6 +62,7 @@ struct Change {
     std::string name;
     std::function<void(Family&)> apply;
 };
+void PrintTo(const Change& c, std::ostream* out) { *out << c.name; }
 
 class KeptWorldPose : public ::testing::TestWithParam<Change> {};
 

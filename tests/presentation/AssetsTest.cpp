@@ -75,6 +75,7 @@ struct BrokenWav {
     std::vector<uint8_t> bytes;
     const char* error;
 };
+void PrintTo(const BrokenWav& c, std::ostream* out) { *out << c.name; }
 
 class ReadBrokenWav : public ::testing::TestWithParam<BrokenWav> {};
 

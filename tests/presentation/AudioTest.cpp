@@ -22,6 +22,7 @@ struct VolumeCase {
     float set;
     float read;
 };
+void PrintTo(const VolumeCase& c, std::ostream* out) { *out << "set " << c.set; }
 
 class Volume : public ::testing::TestWithParam<VolumeCase> {};
 
@@ -136,6 +137,7 @@ struct DeviceCase {
     const char* driver;
     bool opens;
 };
+void PrintTo(const DeviceCase& c, std::ostream* out) { *out << c.driver; }
 
 class SoundDevice : public ::testing::TestWithParam<DeviceCase> {};
 

@@ -31,6 +31,7 @@ struct FailureCase {
     const char* script;  // after the test menu is loaded
     const char* output;
 };
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class UiCommands : public ::testing::TestWithParam<FailureCase> {};
 

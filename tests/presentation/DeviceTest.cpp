@@ -22,6 +22,7 @@ struct AddressCase {
     const char* address;
     const char* problem;  // part of the reason, or "" when it opens
 };
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
 
 class WebAddress : public ::testing::TestWithParam<AddressCase> {};
 

@@ -46,6 +46,7 @@ struct ParticleCase {
     int frames;  // at 50 frames a second
     bool playingAfter;
 };
+void PrintTo(const ParticleCase& c, std::ostream* out) { *out << c.name; }
 
 class Particles : public ::testing::TestWithParam<ParticleCase> {};
 

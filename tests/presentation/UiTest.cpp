@@ -23,6 +23,7 @@ struct ClickCase {
     bool interactable;
     bool clicked;
 };
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
 
 class ButtonClick : public ::testing::TestWithParam<ClickCase> {};
 
@@ -72,6 +73,7 @@ struct SliderCase {
     float expected;
     int events;
 };
+void PrintTo(const SliderCase& c, std::ostream* out) { *out << c.name; }
 
 class SliderValue : public ::testing::TestWithParam<SliderCase> {};
 
@@ -134,6 +136,7 @@ struct LayoutCase {
     Vector3 scale;
     ScreenRect expected;
 };
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "GarageStage.h"
 #include "platform/presentation/Material.h"
 #include "progression/SavedKeys.h"
@@ -183,6 +185,37 @@ TEST(CharacterSelectionMenu, TwoCoinAdvertsAddTwoThousand) {
     }
     stage.Frames(1);
     EXPECT_EQ(stage.garage->CoinTextGrage->text, "2000");
+}
+
+TEST(CharacterSelectionMenu, TheCoinAdvertAndPurchasesKeepTheBalanceBetweenNothingAndTheTop) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        bool advert;      // else buys tractor 1
+        int32_t price;    // of tractor 1
+        int32_t balance;  // before
+        int32_t after;
+    };
+    for (Case c : {Case{"AdvertFromNothing", true, 300, 0, 1000}, Case{"AdvertUpToTheTop", true, 300, kMax - 1000, kMax},
+                   Case{"AdvertPastTheTop", true, 300, kMax - 999, kMax}, Case{"AdvertAtTheTop", true, 300, kMax, kMax},
+                   Case{"PurchaseAtTheTop", false, 300, kMax, kMax - 300},
+                   Case{"PurchaseWithANegativePriceAtTheTop", false, -1, kMax, kMax}}) {
+        GarageStage stage;
+        SaveStore& store = stage.engine.Store();
+        Write(store, keys::Coins, c.balance);
+        stage.garage->playerObjects[1]->GetComponent<PlayerData>()->PurchasingMoney = c.price;
+        stage.Start();
+        stage.Next();
+        if (c.advert) {
+            stage.garage->CoinRewardBtn();
+            stage.menu.rewarded.back().onReward();
+        } else {
+            stage.garage->Buy();
+        }
+        stage.Frames(1);
+        EXPECT_EQ(Read(store, keys::Coins), c.after) << c.name;
+        EXPECT_EQ(stage.garage->MenuCoins->text, std::to_string(c.after)) << c.name;
+    }
 }
 
 TEST(CharacterSelectionMenu, BalanceOverrideRewritesTheCoinsEveryFrame) {

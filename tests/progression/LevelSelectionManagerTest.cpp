@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "LevelMapStage.h"
 #include "progression/SavedKeys.h"
 #include "../CaseName.h"
@@ -18,6 +20,7 @@ struct UnlockCase {
     const char* cultivationLocks;
     bool contest;
 };
+void PrintTo(const UnlockCase& c, std::ostream* out) { *out << c.name; }
 
 class LevelMapUnlock : public ::testing::TestWithParam<UnlockCase> {};
 
@@ -72,6 +75,16 @@ TEST(LevelSelectionManager, RepeatedRewardsStopAtTheFifthLevel) {
     stage.Start();
     for (int i = 0; i < 8; ++i) stage.map->GiveReward();
     EXPECT_EQ(Read(stage.engine.Store(), keys::LevelPassed), 4);
+}
+
+// The cap goes by the index read when the map was built, so a counter
+// written since then may already be at the top: it stays there.
+TEST(LevelSelectionManager, GiveRewardKeepsACounterWrittenSinceTheMapWasBuiltAtTheTop) {
+    LevelMapStage stage;
+    stage.Start();
+    Write(stage.engine.Store(), keys::LevelPassed, std::numeric_limits<int32_t>::max());
+    stage.map->GiveReward();
+    EXPECT_EQ(Read(stage.engine.Store(), keys::LevelPassed), std::numeric_limits<int32_t>::max());
 }
 
 TEST(LevelSelectionManager, SelectionsWriteTheModeTheSetAndTheirOwnLevelKey) {

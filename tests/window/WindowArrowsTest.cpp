@@ -22,12 +22,13 @@ constexpr int kHeight = 240;
 
 // A grey guide marking flat on the ground, seen from straight above with its
 // length running up the picture.
-class WindowArrowsTest : public ::testing::Test {
+class WindowArrowsTest : public OffscreenWindowTest {
 protected:
+    WindowArrowsTest() : OffscreenWindowTest(kWidth, kHeight) {}
+
     void SetUp() override {
-        std::string whyNot;
-        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << whyNot;
+        OffscreenWindowTest::SetUp();
+        if (IsSkipped()) return;
         engine_.Module<AdService>().AnswerConsent(true);
         auto scene = std::make_unique<Scene>();
         auto camera = std::make_unique<SceneObject>("Camera");
@@ -42,7 +43,7 @@ protected:
         scene->roots.push_back(std::move(marking));
         engine_.Scenes().Activate(std::move(scene));
         marking_->OwnMaterial().color = {0.4f, 0.4f, 0.4f, 1};
-        game_ = std::make_unique<WindowGame>(engine_, *window_);
+        StartGame(engine_);
     }
 
     // Which rows of the picture's middle column are drawn yellow.
@@ -59,8 +60,6 @@ protected:
     }
 
     Engine engine_;
-    std::unique_ptr<WindowContext> window_;
-    std::unique_ptr<WindowGame> game_;
     MeshRenderer* marking_ = nullptr;
 };
 

@@ -44,13 +44,14 @@ EngineOptions WindowedOptions() {
 
 // A box in front of a camera over the ground, and a canvas with a blue
 // button in the bottom-left corner, drawn in an offscreen window.
-class WindowGameTest : public ::testing::Test {
+class WindowGameTest : public OffscreenWindowTest {
 protected:
+    WindowGameTest() : OffscreenWindowTest(kWidth, kHeight) {}
+
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        std::string whyNot;
-        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << whyNot;
+        OffscreenWindowTest::SetUp();
+        if (IsSkipped()) return;
         engine_.Module<AdService>().AnswerConsent(true);
 
         auto scene = std::make_unique<Scene>();
@@ -81,7 +82,7 @@ protected:
         engine_.Scenes().Activate(std::move(scene));
         renderer.OwnMaterial().color = {1, 0, 0, 1};
 
-        game_ = std::make_unique<WindowGame>(engine_, *window_);
+        StartGame(engine_);
     }
 
     static InputField& AddField(SceneObject& canvas, const std::string& name, const ScreenRect& at) {
@@ -138,14 +139,7 @@ protected:
         return Drawn().CountIn(rect, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b < 60; });
     }
 
-    Picture Drawn() {
-        game_->Draw();
-        return Picture(*window_);
-    }
-
     Engine engine_{WindowedOptions()};
-    std::unique_ptr<WindowContext> window_;
-    std::unique_ptr<WindowGame> game_;
     int clicks_ = 0;
     InputField* nameField_ = nullptr;
     InputField* ageField_ = nullptr;

@@ -38,14 +38,15 @@ face 3 1 4 6
 )";
 
 // One red model from a mesh file, seen square on from 6 m in front.
-class WindowMeshFileTest : public ::testing::Test {
+class WindowMeshFileTest : public OffscreenWindowTest {
 protected:
+    WindowMeshFileTest() : OffscreenWindowTest(kWidth, kHeight) {}
+
     void SetUp() override {
         project_.Write("assets/meshes/Gable.mesh", kGable);
         project_.Write("assets/materials.json", R"({"colors": {}})");
-        std::string whyNot;
-        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << whyNot;
+        OffscreenWindowTest::SetUp();
+        if (IsSkipped()) return;
         engine_.Module<AdService>().AnswerConsent(true);
         auto scene = std::make_unique<Scene>();
         auto camera = std::make_unique<SceneObject>("Camera");
@@ -59,7 +60,7 @@ protected:
         scene->roots.push_back(std::move(model));
         engine_.Scenes().Activate(std::move(scene));
         renderer_->OwnMaterial().color = {0.9f, 0.08f, 0.08f, 1};
-        game_ = std::make_unique<WindowGame>(engine_, *window_);
+        StartGame(engine_);
     }
 
     // Where a world point is drawn, in pixels from the bottom left.
@@ -77,8 +78,6 @@ protected:
     static constexpr Vector3 kEye{0, 1, -6};
     TempProject project_;
     Engine engine_{EngineOptions{project_.Dir(), {}, 5489u, false}};
-    std::unique_ptr<WindowContext> window_;
-    std::unique_ptr<WindowGame> game_;
     MeshRenderer* renderer_ = nullptr;
 };
 

@@ -43,12 +43,13 @@ bool Near(Rgb p, Rgb want) {
 // An image on a canvas in an offscreen window, showing pictures written to a
 // scratch folder: a red left half and a blue right half (opaque or
 // clear), or a file that is no PNG at all. The image is a button, too.
-class WindowPictureTest : public ::testing::Test {
+class WindowPictureTest : public OffscreenWindowTest {
 protected:
+    WindowPictureTest() : OffscreenWindowTest(kWidth, kHeight) {}
+
     void SetUp() override {
-        std::string whyNot;
-        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << whyNot;
+        OffscreenWindowTest::SetUp();
+        if (IsSkipped()) return;
         engine_.Module<AdService>().AnswerConsent(true);
         folder_ = scratch_.Dir();
 
@@ -68,7 +69,7 @@ protected:
         shown.AddComponent<Button>();
         scene->roots.push_back(std::move(canvas));
         engine_.Scenes().Activate(std::move(scene));
-        game_ = std::make_unique<WindowGame>(engine_, *window_);
+        StartGame(engine_);
     }
 
     // A red left half and a blue right half of opacity `rightAlpha`.
@@ -87,11 +88,6 @@ protected:
         ASSERT_TRUE(stbi_write_png(file.c_str(), kSide, kSide, 4, pixels.data(), kSide * 4));
     }
 
-    Picture Drawn() {
-        game_->Draw();
-        return Picture(*window_);
-    }
-
     size_t FaultsNaming(const std::string& what) const {
         const auto& faults = engine_.Faults();
         return static_cast<size_t>(std::count_if(faults.begin(), faults.end(), [&](const std::string& fault) {
@@ -100,8 +96,6 @@ protected:
     }
 
     Engine engine_;
-    std::unique_ptr<WindowContext> window_;
-    std::unique_ptr<WindowGame> game_;
     TempProject scratch_;  // its own folder, so runs side by side never share one
     std::filesystem::path folder_;
     const furrow::Picture* halves_ = nullptr;

@@ -25,12 +25,14 @@ struct Ink {
     float Width() const { return box.max.x - box.min.x + 1; }
 };
 
+class WindowText : public OffscreenWindowTest {
+protected:
+    WindowText() : OffscreenWindowTest(kWidth, kHeight) {}
+};
+
 // White text on black, drawn at two sizes into an offscreen window and
 // measured by the pixels it inks.
-TEST(WindowText, IsSetInTheFontAtEachSize) {
-    std::string whyNot;
-    std::unique_ptr<WindowContext> window = OpenOffscreenWindow(kWidth, kHeight, whyNot);
-    if (!window) GTEST_SKIP() << whyNot;
+TEST_F(WindowText, IsSetInTheFontAtEachSize) {
     WindowQuads quads;
     const Vector2 smallCenter{100, 100}, largeCenter{280, 100};
     const float smallSize = 18, largeSize = 36;
@@ -41,7 +43,7 @@ TEST(WindowText, IsSetInTheFontAtEachSize) {
     quads.AddText("Harvest", largeCenter, largeSize, {1, 1, 1, 1});
     quads.Flush({kWidth, kHeight});
     int width = 0, height = 0;
-    std::vector<unsigned char> pixels = window->ReadPixels(width, height);
+    std::vector<unsigned char> pixels = window_->ReadPixels(width, height);
 
     auto measure = [&](float fromX, float toX) {
         Ink ink;

@@ -28,12 +28,13 @@ constexpr ScreenRect kSlider{{20, 180}, {300, 220}};
 constexpr ScreenRect kStick{{100, 20}, {220, 140}};
 
 // A slider and a joystick on a canvas, drawn in an offscreen window.
-class WindowWidgetsTest : public ::testing::Test {
+class WindowWidgetsTest : public OffscreenWindowTest {
 protected:
+    WindowWidgetsTest() : OffscreenWindowTest(kWidth, kHeight) {}
+
     void SetUp() override {
-        std::string whyNot;
-        window_ = OpenOffscreenWindow(kWidth, kHeight, whyNot);
-        if (!window_) GTEST_SKIP() << whyNot;
+        OffscreenWindowTest::SetUp();
+        if (IsSkipped()) return;
         engine_.Module<AdService>().AnswerConsent(true);
         auto scene = std::make_unique<Scene>();
         auto canvas = std::make_unique<SceneObject>("Canvas");
@@ -42,7 +43,7 @@ protected:
         stick_ = &Place(*canvas, "Stick", kStick).AddComponent<Joystick>();
         scene->roots.push_back(std::move(canvas));
         engine_.Scenes().Activate(std::move(scene));
-        game_ = std::make_unique<WindowGame>(engine_, *window_);
+        StartGame(engine_);
     }
 
     // A control's object with the dark square image scenes give it.
@@ -81,14 +82,7 @@ protected:
         return p.r > 230 && p.g > 230 && p.b > 230;
     }
 
-    Picture Drawn() {
-        game_->Draw();
-        return Picture(*window_);
-    }
-
     Engine engine_;
-    std::unique_ptr<WindowContext> window_;
-    std::unique_ptr<WindowGame> game_;
     Slider* slider_ = nullptr;
     Joystick* stick_ = nullptr;
 };

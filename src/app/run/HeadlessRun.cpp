@@ -32,13 +32,13 @@ int RunHeadless(const PlayOptions& options) {
         double time = clock ? clock->time : 0;
         return "[" + std::to_string(frame) + " " + std::to_string(time) + "s] " + line;
     };
-    EngineSinks sinks;
-    sinks.log = [&](const std::string& line) {
-        std::cout << line << "\n";
+    EngineSinks sinks = options.log->Sinks();
+    sinks.log = [&, log = std::move(sinks.log)](const std::string& line) {
+        log(line);
         if (trace) trace << stamp(line) << "\n";
     };
-    sinks.fault = [&](const std::string& message) {
-        std::cerr << "furrow: " << message << "\n";
+    sinks.fault = [&, fault = std::move(sinks.fault)](const std::string& message) {
+        fault(message);
         if (trace) trace << stamp("fault: " + message) << "\n";
     };
     Engine engine(StartPlay(options, true), std::move(sinks));

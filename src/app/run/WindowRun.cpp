@@ -1,6 +1,5 @@
 #include "app/run/WindowRun.h"
 
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 
@@ -8,10 +7,13 @@
 
 #include "app/run/HeadlessRun.h"
 #include "app/setup/GameSetup.h"
+#include "app/desktop/Settings.h"
 #include "app/window/Context.h"
 #include "app/window/Game.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 #ifdef __EMSCRIPTEN__
 #include "app/web/BrowserPlay.h"
@@ -21,110 +23,153 @@ namespace furrow {
 
 namespace {
 
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
-// Frames are paced to this when the game sets no target frame rate, so a
-// window without vertical sync does not spin.
+// Frames are paced to this when neither the player nor the game sets a
+// rate, so a window without vertical sync does not spin.
 constexpr int kDefaultFrameRate = 60;
 
-void PaceFrame(Engine& engine, uint64_t frameStartTicks) {
+void PaceFrame(Engine& engine, int frameCap, uint64_t frameStartTicks) {
     int target = engine.Settings().targetFrameRate > 0 ? engine.Settings().targetFrameRate : kDefaultFrameRate;
+    if (frameCap > 0) target = frameCap;
     uint64_t budget = SDL_GetPerformanceFrequency() / static_cast<uint64_t>(target);
     uint64_t spent = SDL_GetPerformanceCounter() - frameStartTicks;
     if (spent < budget) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000 / SDL_GetPerformanceFrequency()));
 }
 
-// The game in its window, from the build's first scene until the player
-// closes it, the game quits or --seconds of game time have passed.
-class WindowedPlay {
-public:
-    WindowedPlay(const PlayOptions& options, std::unique_ptr<WindowContext> window)
-        : options_(options),
-          window_(std::move(window)),
-          engine_(StartPlay(options, false),
-                  EngineSinks{[](const std::string& line) { std::cout << line << "\n"; },
-                              [](const std::string& message) { std::cerr << "furrow: " << message << "\n"; }}) {
-        engine_.SetClock(std::make_unique<WallClock>());
-        PrepareGame(engine_);
+// The sound output the settings name, when it is there; else the player is
+// told the names there are, and the system's default plays.
+std::string PlayedAudioDevice(const SettingsFile& settings, GameLog& log) {
+    const std::string& name = settings.Settings().audioDevice;
+    if (name.empty() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return name;
+    const int count = SDL_GetNumAudioDevices(0);
+    std::string names;
+    bool found = count < 0;  // a system that cannot list its devices may still open it
+    for (int i = 0; i < count; ++i) {
+        const char* device = SDL_GetAudioDeviceName(i, 0);
+        if (!device) continue;
+        found = found || name == device;
+        names += (names.empty() ? "\"" : ", \"") + std::string(device) + "\"";
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (found) return name;
+    log.Write(LogLevel::Warning, settings.Where("audio", "device") + ": no sound device \"" + name + "\" (" +
+                                     (names.empty() ? std::string("none is listed") : "the devices are " + names) +
+                                     "); playing on the system's default");
+    return "";
+}
+
+// The window as this run opens it: the settings', unless the command line
+// said otherwise for this run.
+WindowPlacement Placement(const PlayOptions& options, const SettingsFile& settings) {
+    WindowPlacement placement = settings.Settings().window;
+    if (options.windowSize) std::tie(placement.width, placement.height) = *options.windowSize;
+    if (options.fullscreen) placement.fullscreen = *options.fullscreen;
+    return placement;
+}
+
+// The window's entries the run may write back: not those the command line
+// set for this run alone.
+std::vector<std::string> Remembered(const PlayOptions& options) {
+    std::vector<std::string> entries{"x", "y"};
+    if (!options.windowSize) entries.insert(entries.end(), {"width", "height"});
+    if (!options.fullscreen) entries.push_back("fullscreen");
+    return entries;
+}
+
+// What a windowed run holds, made in this order and gone in the reverse.
+struct WindowedRun {
+    PlayOptions options;
+    SettingsFile settings;
+    std::unique_ptr<WindowContext> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<WindowGame> game;
+
+    // One frame; false once the player closed the window, the game quit or
+    // --seconds of game time have passed.
+    bool Frame() {
+        if (engine->QuitRequested() || !game->Frame()) return false;
+        return !options.seconds || engine->GetTime().time + 1e-9 < *options.seconds;
     }
 
-    // False (with the exit status said) when the first scene or the window's
-    // drawing cannot be made.
-    bool Begin(int& status) {
-        status = 1;
-        if (!engine_.Scenes().ReadBuildList()) return false;
-        if (engine_.Scenes().BuildList().empty() || !engine_.Scenes().LoadScene(0)) return false;
-        // The window's drawing needs its font and shaders; without them say so and stop.
-        try {
-            game_ = std::make_unique<WindowGame>(engine_, *window_);
-        } catch (const std::runtime_error& error) {
-            std::cerr << "furrow: " << error.what() << "\n";
-            return false;
-        }
-        status = 0;
-        return true;
-    }
-
-    // One frame; false once the play is over.
-    bool Step() {
-        if (engine_.QuitRequested() || !game_->Frame()) return false;
-        return !options_.seconds || engine_.GetTime().time + 1e-9 < *options_.seconds;
-    }
-
-    // The exit status, once the last frame has run.
+    // After the last frame: the window's place kept, the screenshot
+    // written; the exit status.
     int Finish() {
-        if (!options_.screenshot) return 0;
-        std::string failure = game_->SaveScreenshot(*options_.screenshot);
-        if (failure.empty()) return 0;
-        std::cerr << "furrow: " << failure << "\n";
-        return 1;
+        GameLog& log = *options.log;
+        if (!options.settingsFile.empty()) {
+            std::string failure = settings.RememberWindow(window->Placement(), Remembered(options));
+            if (!failure.empty()) log.Write(LogLevel::Warning, "the window's settings are not kept: " + failure);
+        }
+        if (options.screenshot) {
+            std::string failure = game->SaveScreenshot(*options.screenshot);
+            if (!failure.empty()) {
+                log.Write(LogLevel::Error, failure);
+                return 1;
+            }
+        }
+        return 0;
     }
-
-    Engine& GetEngine() { return engine_; }
-    WindowContext& Window() { return *window_; }
-
-private:
-    PlayOptions options_;
-    std::unique_ptr<WindowContext> window_;
-    Engine engine_;
-    std::unique_ptr<WindowGame> game_;
 };
 
 }  // namespace
 
 int RunWindowed(const PlayOptions& options) {
+    GameLog& log = *options.log;
+    auto run = std::make_shared<WindowedRun>(WindowedRun{options, SettingsFile(options.settingsFile), {}, {}, {}});
+    const SettingsFile& settings = run->settings;
+    for (const std::string& problem : settings.Problems()) log.Write(LogLevel::Warning, problem);
+    const PlayerSettings& player = settings.Settings();
+
     std::string whyNot;
-    std::unique_ptr<WindowContext> window;
     if (DisplayNamed()) {
-        window = WindowContext::Open("Furrow", kWindowWidth, kWindowHeight, whyNot);
+        run->window = WindowContext::Open("Furrow", Placement(options, settings), whyNot);
     } else {
         whyNot = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
-    if (!window) {
-        std::cout << "furrow: playing headless (" << whyNot << ")"
-                  << (options.screenshot ? "; no screenshot is written" : "") << "\n";
+    if (!run->window) {
+        log.Write(LogLevel::Warning,
+                  "playing headless (" + whyNot + ")" + (options.screenshot ? "; no screenshot is written" : ""));
         return RunHeadless(options);
     }
 
-    auto play = std::make_shared<WindowedPlay>(options, std::move(window));
-    int status = 0;
-    if (!play->Begin(status)) return status;
+    run->engine = std::make_unique<Engine>(StartPlay(options, false), log.Sinks());
+    Engine& engine = *run->engine;
+    if (const std::string device = PlayedAudioDevice(settings, log); !device.empty()) {
+        std::string failure = engine.Module<AudioMixer>().UseDevice(device);
+        if (!failure.empty()) log.Write(LogLevel::Warning, settings.Where("audio", "device") + ": " + failure + "; playing on the system's default");
+    }
+    engine.SetClock(std::make_unique<WallClock>());
+    engine.Module<Input>().Bindings() = player.keys;
+    PrepareGame(engine);
+    if (!engine.Scenes().ReadBuildList()) return 1;
+    if (engine.Scenes().BuildList().empty() || !engine.Scenes().LoadScene(0)) return 1;
+
+    // The window's drawing needs its font and shaders; without them say so and stop.
+    try {
+        run->game = std::make_unique<WindowGame>(engine, *run->window);
+    } catch (const std::runtime_error& error) {
+        log.Write(LogLevel::Error, error.what());
+        return 1;
+    }
+    WindowGame& game = *run->game;
+    if (!player.controllerMappings.empty()) {
+        std::string failure = game.Controllers().AddMappings(player.controllerMappings);
+        if (!failure.empty()) log.Write(LogLevel::Warning, settings.Where("controller", "mappings") + ": " + failure);
+    }
 #ifdef __EMSCRIPTEN__
-    // The browser calls each frame at its display's pace.
-    PlayInBrowser(play->GetEngine(), play->Window(), [play] {
-        if (play->Step()) return true;
-        play->Finish();
+    // The browser calls each frame at its display's pace; this returns now.
+    PlayInBrowser(engine, *run->window, [run] {
+        if (run->Frame()) return true;
+        run->Finish();
         return false;
     });
     return 0;
 #else
     while (true) {
         uint64_t frameStart = SDL_GetPerformanceCounter();
-        play->Window().SetVerticalSync(play->GetEngine().Settings().vSyncCount > 0);
-        if (!play->Step()) break;
-        PaceFrame(play->GetEngine(), frameStart);
+        run->window->SetVerticalSync(player.vsync && engine.Settings().vSyncCount > 0);
+        if (!run->Frame()) break;
+        PaceFrame(engine, player.frameCap, frameStart);
     }
-    return play->Finish();
+    return run->Finish();
 #endif
 }
 

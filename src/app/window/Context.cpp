@@ -18,6 +18,19 @@ bool Named(const char* variable) {
     return value && *value;
 }
 
+// Whether a corner at x, y leaves a grip of the window on some display.
+bool OnADisplay(int x, int y) {
+    constexpr int kGrip = 64;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (x + kGrip > bounds.x && x < bounds.x + bounds.w - kGrip && y >= bounds.y && y < bounds.y + bounds.h - kGrip) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<ShaderDialect> DialectsToTry() {
 #ifdef __EMSCRIPTEN__
     return {ShaderDialect::Es};
@@ -47,8 +60,9 @@ bool ContextOfVersion(ShaderDialect dialect) {
 // A window with a context of `dialect` made current, or null with `whyNot`
 // said; the attributes must be set before the window is made, as SDL picks
 // the GL library (GLX, EGL) for the window then.
-std::pair<SDL_Window*, SDL_GLContext> OpenWith(ShaderDialect dialect, const std::string& title, int width,
-                                               int height, std::string& whyNot) {
+std::pair<SDL_Window*, SDL_GLContext> OpenWith(ShaderDialect dialect, const std::string& title,
+                                               const WindowPlacement& windowed, bool fullscreen,
+                                               std::string& whyNot) {
     SDL_GL_ResetAttributes();
     bool desktop = dialect == ShaderDialect::Desktop;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, desktop ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
@@ -56,8 +70,14 @@ std::pair<SDL_Window*, SDL_GLContext> OpenWith(ShaderDialect dialect, const std:
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktop ? 3 : 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#ifdef __EMSCRIPTEN__
+    // A phone's page draws at its screen's own pixels, not its CSS pixels.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), windowed.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                          windowed.y.value_or(SDL_WINDOWPOS_CENTERED), windowed.width,
+                                          windowed.height, flags);
     if (!window) {
         whyNot = std::string("cannot open a window: ") + SDL_GetError();
         return {};
@@ -89,16 +109,19 @@ bool DisplayNamed() {
 #endif
 }
 
-std::unique_ptr<WindowContext> WindowContext::Open(const std::string& title, int width, int height,
+std::unique_ptr<WindowContext> WindowContext::Open(const std::string& title, const WindowPlacement& placement,
                                                    std::string& whyNot) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = std::string("SDL cannot start its video: ") + SDL_GetError();
         return nullptr;
     }
+    WindowPlacement windowed = placement;
+    if (!windowed.x || !windowed.y || !OnADisplay(*windowed.x, *windowed.y)) windowed.x = windowed.y = std::nullopt;
+    windowed.fullscreen = false;
     for (ShaderDialect dialect : DialectsToTry()) {
         std::string failure;
-        auto [window, context] = OpenWith(dialect, title, width, height, failure);
-        if (window) return std::unique_ptr<WindowContext>(new WindowContext(window, context, dialect));
+        auto [window, context] = OpenWith(dialect, title, windowed, placement.fullscreen, failure);
+        if (window) return std::unique_ptr<WindowContext>(new WindowContext(window, context, dialect, windowed));
         whyNot += (whyNot.empty() ? "" : "; ") + failure;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -126,8 +149,31 @@ Vector2 WindowContext::WindowSize() const {
 void WindowContext::Present() { SDL_GL_SwapWindow(window_); }
 
 void WindowContext::ToggleFullScreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    WindowPlacement now = Placement();
+    if (!now.fullscreen) {
+        windowed_ = now;
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Back to the window it was, where no window manager puts it back.
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    if (windowed_.x && windowed_.y) SDL_SetWindowPosition(window_, *windowed_.x, *windowed_.y);
+}
+
+WindowPlacement WindowContext::Placement() const {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        WindowPlacement full = windowed_;
+        full.fullscreen = true;
+        return full;
+    }
+    WindowPlacement now;
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    now.x = x;
+    now.y = y;
+    return now;
 }
 
 void WindowContext::SetVerticalSync(bool on) {

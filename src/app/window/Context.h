@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/WindowPlacement.h"
 #include "app/window/gl/Shaders.h"
 #include "platform/core/Math.h"
 
@@ -18,13 +19,21 @@ enum class GlChoice { Default, Desktop, Es };
 void ChooseGl(GlChoice choice);
 
 // The game's window: an SDL window with an OpenGL 3.3 core or an OpenGL ES
-// 3.0 context made current on this thread. Closing it (destroying this) ends
-// SDL's video.
+// 3.0 context made current on this thread. Closing it (destroying this)
+// ends SDL's video.
 class WindowContext {
 public:
     // The window, or null with `whyNot` saying what failed (no display,
-    // no video driver, no context of the GL chosen).
-    static std::unique_ptr<WindowContext> Open(const std::string& title, int width, int height, std::string& whyNot);
+    // no video driver, no context of the GL chosen). A place off every
+    // display (one since unplugged) is left for a centred window.
+    static std::unique_ptr<WindowContext> Open(const std::string& title, const WindowPlacement& placement,
+                                               std::string& whyNot);
+    static std::unique_ptr<WindowContext> Open(const std::string& title, int width, int height, std::string& whyNot) {
+        WindowPlacement placement;
+        placement.width = width;
+        placement.height = height;
+        return Open(title, placement, whyNot);
+    }
     ~WindowContext();
     WindowContext(const WindowContext&) = delete;
     WindowContext& operator=(const WindowContext&) = delete;
@@ -36,6 +45,8 @@ public:
     void Present();
     // Between a window and the whole screen at the desktop's resolution.
     void ToggleFullScreen();
+    // Where the window is now; while full screen, the window it was before.
+    WindowPlacement Placement() const;
     // Waits for the display's refresh at each Present while on (where the driver can).
     void SetVerticalSync(bool on);
     // The back buffer's pixels as RGBA rows, top row first.
@@ -44,12 +55,13 @@ public:
     ShaderDialect Dialect() const { return dialect_; }
 
 private:
-    WindowContext(SDL_Window* window, void* context, ShaderDialect dialect)
-        : window_(window), context_(context), dialect_(dialect) {}
+    WindowContext(SDL_Window* window, void* context, ShaderDialect dialect, WindowPlacement windowed)
+        : window_(window), context_(context), dialect_(dialect), windowed_(windowed) {}
 
     SDL_Window* window_;
     void* context_;
     ShaderDialect dialect_;
+    WindowPlacement windowed_;  // the window as it was when last not full screen
     int swapInterval_ = -2;  // as last set; none yet
 };
 

@@ -25,6 +25,7 @@ public:
     // to full screen.
     bool Frame();
     bool Paused() const { return paused_; }
+    WindowController& Controllers() { return controller_; }
     // Draws the current state into the back buffer without showing it.
     void Draw();
     // Draws the current state and writes it as a PNG; "" on success, else what failed.

@@ -41,7 +41,7 @@ void LoadAssets(Engine& engine) {
     for (const auto& file : FilesIn(projectDir / "assets" / "sounds")) {
         if (Lower(file.extension().string()) != ".wav") continue;
         std::string error;
-        if (auto clip = ReadWav(file, file.stem().string(), &error)) {
+        if (auto clip = ReadWav(file, file.stem().string(), &error, projectDir / "assets")) {
             catalog.AddClip(std::move(*clip));
         } else {
             engine.ReportFault("assets/sounds/" + file.filename().string() + ": " + error);

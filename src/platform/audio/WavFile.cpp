@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "platform/core/DataFile.h"
 
 namespace furrow {
 
@@ -20,10 +20,11 @@ std::optional<AudioClip> Fail(std::string* error, std::string message) {
 
 }  // namespace
 
-std::optional<AudioClip> ReadWav(const std::filesystem::path& file, const std::string& name, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(error, "cannot be read");
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::optional<AudioClip> ReadWav(const std::filesystem::path& file, const std::string& name, std::string* error,
+                                 const std::filesystem::path& folder) {
+    DataFileRead read = ReadDataFile(file, name, kMaxSoundFileBytes, folder);
+    if (!read.bytes) return Fail(error, read.problem);
+    const std::vector<uint8_t> bytes(read.bytes->begin(), read.bytes->end());
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         return Fail(error, "not a WAV file (no RIFF/WAVE header)");
     }

@@ -11,7 +11,7 @@ namespace furrow {
 BuildSettings::BuildSettings(Engine& engine) : engine_(engine), name_("scenes/settings.json") {
     const std::filesystem::path& projectDir = engine_.Options().projectDir;
     if (projectDir.empty()) return;
-    JsonFileRead read = ReadJsonFile(projectDir / "scenes" / "settings.json", name_);
+    JsonFileRead read = ReadJsonFile(projectDir / "scenes" / "settings.json", name_, projectDir / "scenes");
     if (read.missing) return;
     if (!read.document) {
         engine_.ReportFault(read.fault);

@@ -45,6 +45,12 @@ public:
     void ScheduleCall(double delay) {
         ScheduleTyped(&RunOperation<Operation>, delay);
     }
+    // The same for an operation of a part the component owns (a data member):
+    // ScheduleCall<&ActivityManager::setup_, &LevelSetup::LoadTochan>(0.5).
+    template <auto Part, auto Operation>
+    void ScheduleCall(double delay) {
+        ScheduleTyped(&RunPartOperation<Part, Operation>, delay);
+    }
     template <auto Operation>
     bool IsCallScheduled() const {
         return IsTypedScheduled(&RunOperation<Operation>);
@@ -83,14 +89,19 @@ protected:
 private:
     template <class Member>
     struct MemberOwner;
-    template <class C>
-    struct MemberOwner<void (C::*)()> {
+    template <class C, class M>
+    struct MemberOwner<M C::*> {
         using type = C;
     };
     template <auto Operation>
     static void RunOperation(Component& component) {
         using Owner = typename MemberOwner<decltype(Operation)>::type;
         (static_cast<Owner&>(component).*Operation)();
+    }
+    template <auto Part, auto Operation>
+    static void RunPartOperation(Component& component) {
+        using Owner = typename MemberOwner<decltype(Part)>::type;
+        ((static_cast<Owner&>(component).*Part).*Operation)();
     }
     [[noreturn]] void OutsideScene() const;
     void SkipStep(uint8_t step);

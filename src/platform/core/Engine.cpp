@@ -54,8 +54,9 @@ PlatformFactory& InstalledPlatform() {
 
 std::unique_ptr<SaveStore> OpenStore(const EngineOptions& options, Engine& engine) {
     if (options.saveDir.empty()) return std::make_unique<SaveStore>();
-    return std::make_unique<SaveStore>(options.saveDir / "store.db",
-                                       [&engine](const std::string& message) { engine.ReportFault(message); });
+    return std::make_unique<SaveStore>(
+        options.saveDir / "store.db", [&engine](const std::string& message) { engine.ReportFault(message); },
+        options.freshStore ? SaveStore::Access::Fresh : SaveStore::Access::ReadWrite);
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ struct EngineOptions {
     std::filesystem::path saveDir;
     uint32_t seed = 5489u;
     bool headless = true;
+    // Start from an empty store: the one in saveDir is removed, once no other
+    // copy of the game holds the folder.
+    bool freshStore = false;
 };
 
 // Where log lines and faults go from the first moment, so that what the

@@ -1,21 +1,14 @@
 #include "platform/core/JsonFile.h"
 
-#include <fstream>
-#include <sstream>
-#include <unordered_set>
 #include <vector>
+
+#include "platform/core/DataFile.h"
 
 namespace furrow {
 
 namespace {
 
 using Json = nlohmann::json;
-
-// A fault found while parsing, at a JSON pointer.
-struct GuardFault {
-    std::string pointer;
-    std::string message;
-};
 
 std::string EscapePointerSegment(const std::string& key) {
     std::string out;
@@ -27,133 +20,143 @@ std::string EscapePointerSegment(const std::string& key) {
     return out;
 }
 
-// Follows the parse event by event so that it knows the JSON pointer of the
-// value being read: it stops the parse at a key written twice or nesting
-// past the limit, and says where a number that does not fit was.
-class ParseGuard {
-public:
-    bool operator()(int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start: {
-                std::string segment = EnterElement();
-                if (frames_.size() >= kMaxJsonDepth) {
-                    throw GuardFault{Pointer() + "/" + segment,
-                                     "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
-                }
-                frames_.push_back({event == Json::parse_event_t::array_start, 0, {}, {}, std::move(segment)});
-                break;
-            }
-            case Json::parse_event_t::key: {
-                Frame& frame = frames_.back();
-                frame.key = parsed.get<std::string>();
-                if (!frame.keys.insert(frame.key).second) {
-                    throw GuardFault{Pointer() + "/" + EscapePointerSegment(frame.key),
-                                     "key \"" + frame.key + "\" written twice in one object"};
-                }
-                break;
-            }
-            case Json::parse_event_t::value: EnterElement(); break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end: frames_.pop_back(); break;
-        }
-        return true;
-    }
-
-    // The pointer of the value the parser is reading now.
-    std::string PendingPointer() const {
-        if (frames_.empty()) return "";
-        const Frame& frame = frames_.back();
-        return Pointer() + "/" + (frame.array ? std::to_string(frame.next) : EscapePointerSegment(frame.key));
-    }
-
-private:
-    struct Frame {
-        bool array;
-        size_t next;  // arrays: the index of the next element
-        std::string key;  // objects: the key last read
-        std::unordered_set<std::string> keys;
-        std::string segment;  // this container's place in its parent
-    };
-
-    // The segment of a value starting in the innermost container.
-    std::string EnterElement() {
-        if (frames_.empty()) return "";
-        Frame& frame = frames_.back();
-        return frame.array ? std::to_string(frame.next++) : EscapePointerSegment(frame.key);
-    }
-
-    std::string Pointer() const {
-        std::string pointer;
-        for (size_t i = 1; i < frames_.size(); ++i) pointer += "/" + frames_[i].segment;
-        return pointer;
-    }
-
-    std::vector<Frame> frames_;
-};
-
 std::string AtPointer(const std::string& name, const std::string& pointer, const std::string& message) {
     return name + ": " + (pointer.empty() ? "/" : pointer) + ": " + message;
 }
 
-}  // namespace
+// Builds the document from the parser's events, one step per event, so the
+// time grows with the file and no faster (nlohmann's parser with a callback
+// looks over a whole array each time an element of it ends). It stops at a key
+// written twice or nesting past the limit, and knows the JSON pointer of the
+// value being read for every fault.
+class GuardedBuilder : public Json::json_sax_t {
+public:
+    GuardedBuilder(const std::string& text, const std::string& name) : text_(text), name_(name) {}
 
-JsonFileRead ParseJsonText(const std::string& text, const std::string& name) {
-    JsonFileRead read;
-    ParseGuard guard;
-    try {
-        read.document = Json::parse(text, [&guard](int depth, Json::parse_event_t event, Json& parsed) {
-            return guard(depth, event, parsed);
-        });
-    } catch (const GuardFault& fault) {
-        read.fault = AtPointer(name, fault.pointer, fault.message);
-    } catch (const Json::parse_error& e) {
+    Json document;
+    std::string fault;  // empty while the document reads well
+
+    bool null() override { return Add(nullptr); }
+    bool boolean(bool value) override { return Add(value); }
+    bool number_integer(number_integer_t value) override { return Add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Add(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Add(value); }
+    bool string(string_t& value) override { return Add(std::move(value)); }
+    bool binary(binary_t& value) override { return Add(std::move(value)); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+
+    bool key(string_t& key) override {
+        Frame& frame = frames_.back();
+        frame.key = std::move(key);
+        if (frame.node->contains(frame.key)) {
+            return Stop(AtPointer(name_, PendingPointer(), "key \"" + frame.key + "\" written twice in one object"));
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t byte, const std::string&, const Json::exception& error) override {
+        if (dynamic_cast<const Json::out_of_range*>(&error)) {
+            return Stop(AtPointer(name_, PendingPointer(), "number too large (beyond the range of a double)"));
+        }
+        if (!dynamic_cast<const Json::parse_error*>(&error)) return Stop(AtPointer(name_, PendingPointer(), error.what()));
         size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
+        for (size_t i = 0; i + 1 < byte && i < text_.size(); ++i) {
+            if (text_[i] == '\n') {
                 ++line;
                 column = 1;
             } else {
                 ++column;
             }
         }
-        std::string what = e.what();
+        std::string what = error.what();
         if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
-        read.fault = name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
-    } catch (const Json::out_of_range&) {
-        read.fault = AtPointer(name, guard.PendingPointer(), "number too large (beyond the range of a double)");
-    } catch (const Json::exception& e) {
-        read.fault = AtPointer(name, guard.PendingPointer(), e.what());
+        return Stop(name_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+    }
+
+private:
+    struct Frame {
+        Json* node;       // an object or an array of the document
+        std::string key;  // objects: the key last read
+    };
+
+    // Where the next value goes: the root, the end of an array, or the slot of
+    // the key just read.
+    Json& Slot() {
+        if (frames_.empty()) return document;
+        Frame& frame = frames_.back();
+        if (frame.node->is_array()) return frame.node->emplace_back();
+        return (*frame.node)[frame.key];
+    }
+
+    bool Add(Json value) {
+        Slot() = std::move(value);
+        return true;
+    }
+
+    bool Open(Json container) {
+        if (frames_.size() >= kMaxJsonDepth) {
+            return Stop(AtPointer(name_, PendingPointer(), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"));
+        }
+        // A container's place stays put while it is open: its parent gets
+        // nothing else until it closes.
+        Json& slot = Slot();
+        slot = std::move(container);
+        frames_.push_back({&slot, {}});
+        return true;
+    }
+
+    bool Close() {
+        frames_.pop_back();
+        return true;
+    }
+
+    bool Stop(std::string message) {
+        fault = std::move(message);
+        return false;
+    }
+
+    // The pointer of the value the parser is reading now: in each open
+    // container, the element being built or the one about to start.
+    std::string PendingPointer() const {
+        std::string pointer;
+        for (size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& frame = frames_[i];
+            if (!frame.node->is_array()) {
+                pointer += "/" + EscapePointerSegment(frame.key);
+            } else {
+                const size_t size = frame.node->size();
+                pointer += "/" + std::to_string(i + 1 < frames_.size() ? size - 1 : size);
+            }
+        }
+        return pointer;
+    }
+
+    const std::string& text_;
+    const std::string& name_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+JsonFileRead ParseJsonText(const std::string& text, const std::string& name) {
+    JsonFileRead read;
+    GuardedBuilder builder(text, name);
+    if (Json::sax_parse(text, &builder)) {
+        read.document = std::move(builder.document);
+    } else {
+        read.fault = std::move(builder.fault);
     }
     return read;
 }
 
-JsonFileRead ReadJsonFile(const std::filesystem::path& file, const std::string& name) {
-    JsonFileRead read;
-    std::error_code error;
-    auto status = std::filesystem::status(file, error);
-    if (error || !std::filesystem::exists(status)) {
-        read.missing = true;
-        read.fault = name + ": cannot be read (missing or not readable)";
-        return read;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        read.fault = name + ": not a regular file";
-        return read;
-    }
-    if (std::filesystem::file_size(file, error) > kMaxJsonFileBytes || error) {
-        read.fault = name + ": larger than " + std::to_string(kMaxJsonFileBytes >> 20) + " MiB";
-        return read;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        read.missing = true;
-        read.fault = name + ": cannot be read (missing or not readable)";
-        return read;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseJsonText(text.str(), name);
+JsonFileRead ReadJsonFile(const std::filesystem::path& file, const std::string& name,
+                          const std::filesystem::path& folder) {
+    DataFileRead data = ReadDataFile(file, name, kMaxJsonFileBytes, folder);
+    if (!data.bytes) return {std::nullopt, data.missing, std::move(data.fault)};
+    return ParseJsonText(*data.bytes, name);
 }
 
 std::string DataPathFault(const std::filesystem::path& folder, const std::string& written) {

@@ -1,9 +1,10 @@
 #pragma once
 
 // The project's JSON files (scenes, prefabs, the scene list, the build
-// settings) read as untrusted input: only regular files of a bounded size,
-// nesting of a bounded depth, no key written twice in one object, numbers
-// that fit a double. Every fault names the file and where in it.
+// settings) read as untrusted input: data files as DataFile.h reads them, of
+// a bounded size, nesting of a bounded depth, no key written twice in one
+// object, numbers that fit a double. Every fault names the file and where in
+// it. Reading takes time in proportion to the file's size.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,8 +26,10 @@ struct JsonFileRead {
     std::string fault;                       // "NAME: ..." or "NAME:LINE:COLUMN: ..."
 };
 
-// Reads and parses `file`, naming it `name` in faults.
-JsonFileRead ReadJsonFile(const std::filesystem::path& file, const std::string& name);
+// Reads (as DataFile.h says, within `folder` when one is given) and parses
+// `file`, naming it `name` in faults.
+JsonFileRead ReadJsonFile(const std::filesystem::path& file, const std::string& name,
+                          const std::filesystem::path& folder = {});
 // Parses JSON text read from the file named `name`.
 JsonFileRead ParseJsonText(const std::string& text, const std::string& name);
 

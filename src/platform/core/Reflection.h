@@ -224,12 +224,34 @@ const FieldType& FieldTypeOf() {
     return type;
 }
 
+namespace detail {
+
+// One step into a part of an object: a data member or an accessor that
+// returns a reference, then the steps after it.
+template <class Part, class Step, class... Rest>
+decltype(auto) Follow(Part& part, Step step, Rest... rest) {
+    auto& next = std::invoke(step, part);
+    if constexpr (sizeof...(Rest) == 0) {
+        return next;
+    } else {
+        return Follow(next, rest...);
+    }
+}
+
+}  // namespace detail
+
 // Builds the table of one class. Used in the class's own source file:
 //
 //   const ClassRegistration<Fields> registration("Fields", [](auto& c) {
 //       c.Field("counnt", &Fields::counnt);
 //       c.Operation("StartWork", &Fields::StartWork);
 //   });
+//
+// A class whose work is done by parts it owns names the part first, so the
+// data name binds to the part's own member, written once here:
+//
+//   c.Field("ENV", &ActivityManager::Setup, &LevelSetup::environment);
+//   c.Operation("Pause", &ActivityManager::Outcome, &MissionOutcome::Pause);
 template <class T>
 class ClassBuilder {
 public:
@@ -246,6 +268,20 @@ public:
     ClassBuilder& Field(std::string name, M T::*member) {
         info_.fields.push_back(FieldInfo{std::move(name), &FieldTypeOf<M>(),
                                          [member](void* instance) -> void* { return &(Self(instance)->*member); },
+                                         nullptr, nullptr});
+        return *this;
+    }
+
+    // A member of a part (of a part...): each step a data member or an
+    // accessor returning a reference, the last one the field itself.
+    template <class First, class... Rest>
+        requires(sizeof...(Rest) > 0)
+    ClassBuilder& Field(std::string name, First first, Rest... rest) {
+        using M = std::remove_reference_t<decltype(detail::Follow(std::declval<T&>(), first, rest...))>;
+        info_.fields.push_back(FieldInfo{std::move(name), &FieldTypeOf<M>(),
+                                         [first, rest...](void* instance) -> void* {
+                                             return &detail::Follow(*Self(instance), first, rest...);
+                                         },
                                          nullptr, nullptr});
         return *this;
     }
@@ -278,6 +314,29 @@ public:
         return *this;
     }
 
+    // An operation of a part: `part` is a data member or an accessor
+    // returning a reference.
+    template <class Part, class C>
+    ClassBuilder& Operation(std::string name, Part part, void (C::*operation)()) {
+        static_assert(std::is_base_of_v<C, PartOf<Part>>);
+        info_.operations.push_back(OperationInfo{
+            std::move(name), ArgumentKind::None, [part, operation](void* instance, const Argument&) {
+                (std::invoke(part, *Self(instance)).*operation)();
+            }});
+        return *this;
+    }
+
+    template <class Part, class C, class Arg>
+    ClassBuilder& Operation(std::string name, Part part, void (C::*operation)(Arg)) {
+        static_assert(std::is_base_of_v<C, PartOf<Part>>);
+        info_.operations.push_back(
+            OperationInfo{std::move(name), detail::ArgumentKindOf<Arg>(),
+                          [part, operation](void* instance, const Argument& argument) {
+                              (std::invoke(part, *Self(instance)).*operation)(detail::ArgumentAs<Arg>(argument));
+                          }});
+        return *this;
+    }
+
     // A component class only the engine itself creates.
     ClassBuilder& EngineOnly() {
         info_.engineOnly = true;
@@ -302,6 +361,9 @@ public:
     }
 
 private:
+    template <class Part>
+    using PartOf = std::remove_reference_t<std::invoke_result_t<Part, T&>>;
+
     ClassInfo& info_;
 };
 

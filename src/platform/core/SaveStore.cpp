@@ -9,10 +9,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/core/SaveFolder.h"
+#include "platform/core/StoreChecksum.h"
 
 namespace furrow {
 
@@ -91,31 +94,6 @@ bool SameValue(const SaveStore::Value& a, const SaveStore::Value& b) {
     return a == b;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
-    std::filesystem::path result = file;
-    result += suffix;
-    return result;
-}
-
-// "<file>.unreadable-YYYYMMDD-HHMMSS", with a counter when an earlier backup
-// from the same second is already there.
-std::filesystem::path BackupName(const std::filesystem::path& file) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::filesystem::path base = WithSuffix(file, std::string(".unreadable-") + stamp);
-    std::filesystem::path candidate = base;
-    for (int counter = 2;; ++counter) {
-        std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec) && !std::filesystem::exists(WithSuffix(candidate, "-wal"), ec) &&
-            !std::filesystem::exists(WithSuffix(candidate, "-shm"), ec))
-            return candidate;
-        candidate = WithSuffix(base, "-" + std::to_string(counter));
-    }
-}
-
 // The one table a store holds, as SQLite keeps its definition.
 constexpr const char* kCreateTable =
     "CREATE TABLE store(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
@@ -150,6 +128,18 @@ void RequireRegularFile(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec)) throw StoreError(false, "it is not a regular file");
 }
 
+// A link that leads nowhere or loops would be replaced by a new store, and
+// one out of the folder written through; either is the player's to sort out,
+// and the link is moved aside like a damaged file, its target untouched.
+void RefuseLinks(const std::filesystem::path& file) {
+    if (const std::string why = LinkFault(file); !why.empty()) throw StoreError(true, "it is " + why);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path journal = WithSuffix(file, suffix);
+        if (const std::string why = LinkFault(journal); !why.empty())
+            throw StoreError(true, "its journal '" + journal.string() + "' is " + why);
+    }
+}
+
 constexpr const char* kUpsert =
     "INSERT INTO store(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -161,8 +151,7 @@ SaveStore::SaveStore() = default;
 SaveStore::SaveStore(const std::filesystem::path& file, Reporter report, Access access)
     : file_(file), report_(std::move(report)) {
     if (access == Access::ReadOnly) {
-        std::error_code ec;
-        if (!std::filesystem::exists(file_, ec)) return;
+        if (!Occupied(file_)) return;
         try {
             OpenForReading();
         } catch (const StoreError& error) {
@@ -171,6 +160,11 @@ SaveStore::SaveStore(const std::filesystem::path& file, Reporter report, Access 
         }
         CloseDatabase(false);
         return;
+    }
+    if (!HoldFolder()) return;
+    if (access == Access::Fresh) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(WithSuffix(file_, suffix), ec);
     }
     try {
         OpenForWriting();
@@ -196,7 +190,22 @@ SaveStore::SaveStore(const std::filesystem::path& file, Reporter report, Access 
 
 SaveStore::~SaveStore() {
     Commit();
+    Seal();
     CloseDatabase(true);
+}
+
+bool SaveStore::HoldFolder() {
+    // Made first, so there is a folder to lock; one that cannot be made is
+    // reported with the file that cannot be.
+    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    folderLock_ = std::make_unique<FolderLock>(folder);
+    if (folderLock_->GetState() != FolderLock::State::InUse) return true;
+    folderInUse_ = true;
+    Report("Save folder '" + folder.string() +
+           "' is in use by another copy of the game; this one neither loads nor saves progress there.");
+    return false;
 }
 
 void SaveStore::CreateFile() const {
@@ -206,9 +215,10 @@ void SaveStore::CreateFile() const {
         if (ec) throw StoreError(false, "cannot create folder '" + file_.parent_path().string() + "': " + ec.message());
     }
     // Made under another name and renamed into place, so a run killed while
-    // creating it never leaves an empty or half-made store behind.
-    const std::filesystem::path draft = WithSuffix(file_, ".new");
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(WithSuffix(draft, suffix), ec);
+    // creating it never leaves an empty or half-made store behind. The name
+    // is this run's own: two copies started together never share a draft.
+    RemoveStaleDrafts(file_, folderLock_ && folderLock_->GetState() == FolderLock::State::Held);
+    const std::filesystem::path draft = DraftName(file_);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(draft.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     struct Closer {
@@ -227,6 +237,7 @@ void SaveStore::CreateFile() const {
 }
 
 void SaveStore::OpenForWriting() {
+    RefuseLinks(file_);
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) CreateFile();
     RequireRegularFile(file_);
@@ -252,12 +263,21 @@ void SaveStore::OpenForWriting() {
     if (const int rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
         rc != SQLITE_OK)
         Fail(db_, rc);
+    // From the first commit on, the file differs from its seal until it is
+    // sealed again on closing; a run killed before then leaves none.
+    if (sealed_) {
+        const Statement unseal = Prepare(db_, "DELETE FROM store WHERE key = ?1");
+        sqlite3_bind_text(unseal.get(), 1, kSealKey.data(), static_cast<int>(kSealKey.size()), SQLITE_STATIC);
+        Step(db_, unseal.get());
+        sealed_ = false;
+    }
 }
 
 void SaveStore::OpenForReading() {
     // Without a journal beside it the file is the whole store, and reading it
     // as unchanging creates nothing. A journal holds commits too, and SQLite
     // would update its index beside it even when only reading: read a copy.
+    RefuseLinks(file_);
     RequireRegularFile(file_);
     std::error_code ec;
     const std::filesystem::path journal = WithSuffix(file_, "-wal");
@@ -346,6 +366,8 @@ bool SaveStore::CheckFile(const std::filesystem::path& file) {
 }
 
 void SaveStore::LoadAll() {
+    std::optional<Value> seal;
+    StoreChecksum checksum;
     const Statement select = Prepare(db_, "SELECT key, kind, value FROM store");
     while (Step(db_, select.get())) {
         if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT || sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER)
@@ -367,8 +389,16 @@ void SaveStore::LoadAll() {
         } else {
             throw StoreError(true, "key " + Printable(key) + " holds a value that does not match its kind");
         }
+        if (key == kSealKey) {
+            seal = std::move(value);
+            continue;
+        }
+        checksum.Add(key, value);
         values_.emplace(std::move(key), std::move(value));
     }
+    if (seal && *seal != Value(checksum.Text()))
+        throw StoreError(true, "a stored value differs from what the game last wrote: its checksum does not match");
+    sealed_ = seal.has_value();
 }
 
 void SaveStore::ReadWithoutWriting(const std::string& whyNotWritable) {
@@ -396,13 +426,15 @@ bool SaveStore::MoveAside(const std::string& why) {
     // Opening a file in WAL mode creates an empty -wal and its -shm index;
     // those hold nothing of the player's and are dropped, not backed up.
     std::error_code ec;
-    if (std::filesystem::file_size(WithSuffix(file_, "-wal"), ec) == 0 && !ec) {
-        std::filesystem::remove(WithSuffix(file_, "-wal"), ec);
+    const std::filesystem::path wal = WithSuffix(file_, "-wal");
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(wal, ec)) &&
+        std::filesystem::file_size(wal, ec) == 0 && !ec) {
+        std::filesystem::remove(wal, ec);
         std::filesystem::remove(WithSuffix(file_, "-shm"), ec);
     }
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::filesystem::path from = WithSuffix(file_, suffix);
-        if (!std::filesystem::exists(from, ec)) continue;
+        if (!Occupied(from)) continue;
         std::filesystem::rename(from, WithSuffix(backup, suffix), ec);
         if (ec) {
             Report("Save file '" + file_.string() + "' could not be read (" + why + ") and could not be moved to '" +
@@ -494,23 +526,41 @@ void SaveStore::Commit() {
 
 void SaveStore::WritePending() {
     Exec(db_, "BEGIN IMMEDIATE");
-    for (const std::string& key : pending_) {
-        const Value& value = values_.find(key)->second;
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
-        if (const auto* number = std::get_if<int32_t>(&value)) {
-            sqlite3_bind_int(upsert_, 3, *number);
-        } else if (const auto* real = std::get_if<float>(&value)) {
-            sqlite3_bind_double(upsert_, 3, *real);
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        }
-        const int rc = sqlite3_step(upsert_);
-        sqlite3_reset(upsert_);
-        if (rc != SQLITE_DONE) Fail(db_, rc);
-    }
+    for (const std::string& key : pending_) Upsert(key, values_.find(key)->second);
     Exec(db_, "COMMIT");
+}
+
+void SaveStore::Upsert(std::string_view key, const Value& value) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
+    if (const auto* number = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(upsert_, 3, *number);
+    } else if (const auto* real = std::get_if<float>(&value)) {
+        sqlite3_bind_double(upsert_, 3, *real);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc != SQLITE_DONE) Fail(db_, rc);
+}
+
+void SaveStore::Seal() {
+    // Changes that could not be written leave the file unsealed: the next
+    // start takes it as it is.
+    if (!db_ || !pending_.empty()) return;
+    StoreChecksum checksum;
+    for (const auto& [key, value] : values_) {
+        if (key.find('\0') == std::string::npos && key != kSealKey) checksum.Add(key, value);
+    }
+    try {
+        Exec(db_, "BEGIN IMMEDIATE");
+        Upsert(kSealKey, checksum.Text());
+        Exec(db_, "COMMIT");
+    } catch (const StoreError&) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 void SaveStore::Report(const std::string& message) const {

@@ -16,6 +16,8 @@ struct sqlite3_stmt;
 
 namespace furrow {
 
+class FolderLock;
+
 // The persistent key-value store. Reads come from memory; writes go to memory
 // at once and reach the file in one transaction when Commit() runs (the engine
 // calls it at the end of every frame that wrote, and on exit).
@@ -30,16 +32,23 @@ public:
     };
     using Reporter = std::function<void(const std::string& message)>;
     // ReadOnly looks at a store without touching it: nothing is created,
-    // written, moved or checkpointed, and a bad file is only reported.
-    enum class Access { ReadWrite, ReadOnly };
+    // written, moved or checkpointed, and a bad file is only reported. Fresh
+    // writes as ReadWrite does, but starts empty: the store found is removed
+    // once the folder is held, never from under another copy of the game.
+    enum class Access { ReadWrite, ReadOnly, Fresh };
 
     // A store kept in memory only (tests, and runs without a save directory).
     SaveStore();
     // Opens or creates the store file; `report` hears of everything that keeps
     // it from being saved to. A file whose contents are not a store of the
-    // game's is renamed to a backup beside it and the store starts empty. A
-    // file that can be read but not written keeps its values and saves
-    // nothing this session. A new file appears whole, never half made.
+    // game's, or a link that leads nowhere, loops or leaves the file's folder,
+    // is renamed to a backup beside it and the store starts empty. A file
+    // that can be read but not written keeps its values and saves nothing
+    // this session. A new file appears whole, never half made.
+    // Writing, the store holds its folder while it is open: a second store on
+    // that folder, in this process or another, touches nothing there, keeps
+    // its values in memory and says so once (FolderInUse()). ReadOnly needs
+    // no hold and works beside a writer.
     SaveStore(const std::filesystem::path& file, Reporter report, Access access = Access::ReadWrite);
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
@@ -68,8 +77,13 @@ public:
     const std::filesystem::path& File() const { return file_; }
     // False when writes stay in memory: no file, or one that cannot be written.
     bool SavesToFile() const { return db_ != nullptr; }
+    // True when another copy of the game held the folder when this store was
+    // opened: the command line then tells the player and stops.
+    bool FolderInUse() const { return folderInUse_; }
 
 private:
+    // False, having said so, when another store holds the folder.
+    bool HoldFolder();
     void Set(std::string_view key, Value value);
     // These throw on failure; the constructor decides whether the file is
     // moved aside or the store falls back to memory, Commit() whether to report.
@@ -83,6 +97,10 @@ private:
     void LoadAll();
     void ReadWithoutWriting(const std::string& whyNotWritable);
     void WritePending();
+    // Binds and runs the prepared upsert; throws on failure.
+    void Upsert(std::string_view key, const Value& value);
+    // Writes the checksum of every row as the store closes (StoreChecksum.h).
+    void Seal();
     bool MoveAside(const std::string& why);
     // Without a checkpoint the files stay byte for byte as they were found.
     void CloseDatabase(bool checkpoint);
@@ -98,6 +116,9 @@ private:
     Reporter report_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    std::unique_ptr<FolderLock> folderLock_;
+    bool folderInUse_ = false;
+    bool sealed_ = false;  // the file as loaded carries a seal
     bool commitFailureReported_ = false;
     bool unsavableKeyReported_ = false;
     uint64_t commits_ = 0;

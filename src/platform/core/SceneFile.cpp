@@ -10,6 +10,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 #include "platform/core/EventList.h"
+#include "platform/core/FaultList.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/ObjectPath.h"
@@ -55,7 +56,7 @@ public:
           }),
           limits_(limits) {}
 
-    std::vector<std::string> faults;
+    FaultList faults;
 
     std::vector<std::unique_ptr<SceneObject>> BuildFile(const std::filesystem::path& file,
                                                         const std::function<void(float)>& progress) {
@@ -160,7 +161,7 @@ private:
     void Fault(const SceneScope& scope, const std::string& pointer, const std::string& message) {
         std::string fault = scope.file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message;
         if (scope.sceneOfBase) fault += " (read as the base of " + scope.sceneOfBase->file + ")";
-        faults.push_back(std::move(fault));
+        faults.Add(std::move(fault));
     }
 
     const Json* Load(const std::filesystem::path& file) {
@@ -168,7 +169,7 @@ private:
         if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
         JsonFileRead read = ReadJsonFile(file, DisplayName(file));
         if (!read.document) {
-            faults.push_back(read.fault);
+            faults.Add(read.fault);
             cache_[key] = nullptr;
             return nullptr;
         }
@@ -412,12 +413,6 @@ private:
 
     void BuildGrid(SceneObject& object, const Json& grid, const std::string& pointer, SceneScope& scope) {
         if (!grid.is_object()) return Fault(scope, pointer, "expected {\"prefab\": ..., \"rows\": R, \"columns\": C, \"spacing\": [dx, dz]}");
-        if (grid.contains("rows") && grid.contains("columns") && grid["rows"].is_number_integer() &&
-            grid["columns"].is_number_integer() && grid["rows"].get<int64_t>() > 0 && grid["columns"].get<int64_t>() > 0 &&
-            grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>() > static_cast<int64_t>(limits_.gridCells)) {
-            return Fault(scope, pointer, "rows x columns is " + std::to_string(grid["rows"].get<int64_t>() * grid["columns"].get<int64_t>()) +
-                                                  ", more than the " + std::to_string(limits_.gridCells) + " cells a grid may have");
-        }
         auto count = [&](const char* key) -> int {
             if (!grid.contains(key) || !grid[key].is_number_integer() || grid[key].get<int64_t>() < 1 ||
                 grid[key].get<int64_t>() > 100000) {
@@ -428,6 +423,11 @@ private:
         };
         int rows = count("rows");
         int columns = count("columns");
+        // Multiplied only once each is known to be small, so the product cannot overflow.
+        if (const int64_t cells = int64_t{rows} * columns; cells > static_cast<int64_t>(limits_.gridCells)) {
+            return Fault(scope, pointer, "rows x columns is " + std::to_string(cells) + ", more than the " +
+                                             std::to_string(limits_.gridCells) + " cells a grid may have");
+        }
         Vector2 spacing{1, 1};
         if (grid.contains("spacing")) {
             Read(FieldTypeOf<Vector2>(), grid["spacing"], &spacing, pointer + "/spacing", scope);
@@ -439,7 +439,7 @@ private:
         }
         if (!grid.contains("prefab")) return Fault(scope, pointer, "missing \"prefab\"");
         if (rows == 0 || columns == 0) return;
-        size_t faultsBefore = faults.size();
+        size_t faultsBefore = faults.Count();
         // The first cell is read from the prefab; while it reads without a
         // fault, the others are copies of it, each counting as many prefab
         // instances as it did.
@@ -450,7 +450,7 @@ private:
         recording_ = outer;
         size_t instancesPerCell = instances_ - instancesBefore;
         std::optional<ObjectStamp> stamp;
-        if (faults.size() == faultsBefore) stamp.emplace(std::move(first), std::move(writes));
+        if (faults.Count() == faultsBefore) stamp.emplace(std::move(first), std::move(writes));
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 std::unique_ptr<SceneObject> cell;
@@ -469,7 +469,7 @@ private:
                 Vector3 at = cell->GetTransform().LocalPosition();
                 cell->GetTransform().SetLocalPosition(at + Vector3{static_cast<float>(c) * spacing.x, 0, static_cast<float>(r) * spacing.y});
                 object.AddChild(std::move(cell));
-                if (faults.size() > faultsBefore) return;  // one broken prefab, not 100,000 reports
+                if (faults.Count() > faultsBefore) return;  // one broken prefab, not 100,000 reports
             }
         }
     }
@@ -507,7 +507,7 @@ SceneLoadResult ReadSceneFile(const std::filesystem::path& file, const std::file
     SceneBuilder builder(projectDir, assets, limits);
     auto roots = builder.BuildFile(file, progress);
     SceneLoadResult result;
-    result.faults = std::move(builder.faults);
+    result.faults = builder.faults.Lines();
     if (result.faults.empty()) {
         result.scene = std::make_unique<Scene>();
         result.scene->name = file.stem().string();

@@ -21,7 +21,10 @@ struct SceneLimits {
 
 struct SceneLoadResult {
     std::unique_ptr<Scene> scene;     // null when there was any fault
-    std::vector<std::string> faults;  // "FILE: /json/pointer: what was expected"
+    // "FILE: /json/pointer: what was expected"; a fault found at the same
+    // place again and again (in each instance of a prefab) is listed once,
+    // ending " (N times)".
+    std::vector<std::string> faults;
 };
 
 // Reads a scene file and builds its objects, not yet part of any running

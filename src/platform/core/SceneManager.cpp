@@ -22,7 +22,7 @@ SceneManager::~SceneManager() {
 
 bool SceneManager::ReadBuildList() {
     const std::string name = "scenes/build.json";
-    JsonFileRead read = ReadJsonFile(projectDir_ / "scenes" / "build.json", name);
+    JsonFileRead read = ReadJsonFile(projectDir_ / "scenes" / "build.json", name, projectDir_ / "scenes");
     if (!read.document) {
         host_.ReportFault(read.missing ? name + ": cannot be read" : read.fault);
         return false;

@@ -89,7 +89,7 @@ public:
     bool HasPendingChange() const { return pending_.has_value() || !async_.empty(); }
 
     // Fires after each load with the scene and the load mode's name ("Single").
-    Signal<Scene&, const std::string&> sceneLoaded;
+    Signal<SceneManager, Scene&, const std::string&> sceneLoaded;
 
     // The frame's first step: carries out due scene changes.
     void CarryOutChanges();

@@ -3,9 +3,8 @@
 namespace furrow {
 
 double WallClock::NextFrameSeconds() {
-    auto now = std::chrono::steady_clock::now();
-    if (last_ == std::chrono::steady_clock::time_point{}) last_ = now;
-    double seconds = std::chrono::duration<double>(now - last_).count();
+    auto now = now_();
+    double seconds = last_ ? std::chrono::duration<double>(now - *last_).count() : 0;
     last_ = now;
     return seconds > 0.1 ? 0.1 : seconds;
 }

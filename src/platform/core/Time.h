@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace furrow {
 
@@ -41,13 +44,18 @@ private:
 };
 
 // Windowed runs: the wall clock, with a long stall (a debugger, a dragged
-// window) counted as a tenth of a second.
+// window) counted as a tenth of a second. It reads the time from `now`,
+// which tests set to a clock of their own.
 class WallClock final : public FrameClock {
 public:
+    using Source = std::function<std::chrono::steady_clock::time_point()>;
+
+    explicit WallClock(Source now = std::chrono::steady_clock::now) : now_(std::move(now)) {}
     double NextFrameSeconds() override;
 
 private:
-    std::chrono::steady_clock::time_point last_{};
+    Source now_;
+    std::optional<std::chrono::steady_clock::time_point> last_;
 };
 
 }  // namespace furrow

@@ -15,8 +15,8 @@ public:
     float duration = 10;
     bool playOnAwake = true;
 
-    Signal<CutscenePlayer&> played;
-    Signal<CutscenePlayer&> stopped;
+    Signal<CutscenePlayer, CutscenePlayer&> played;
+    Signal<CutscenePlayer, CutscenePlayer&> stopped;
 
     // Starts from the beginning; a cut-scene already playing goes on.
     void Play();

@@ -1,0 +1,16 @@
+#include "gameplay/PlayerTractor.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace furrow {
+
+VehicleController* PlayerTractor::ObjectVehicle() {
+    if (object != lookedUp_ || !lookedUpVehicle_) {
+        lookedUp_ = object;
+        lookedUpVehicle_ = object ? object->GetComponent<VehicleController>() : nullptr;
+    }
+    return lookedUpVehicle_;
+}
+
+}  // namespace furrow
