@@ -33,6 +33,10 @@ function serve(folder, port = 0) {
     const headers = {
       'content-type': types[path.extname(file)] || 'application/octet-stream',
       'cache-control': 'no-store',
+      // An isolated page gets the finer clock (5 us, not 100 us) that the
+      // frame-cost page's figures need; the game needs nothing from elsewhere.
+      'cross-origin-opener-policy': 'same-origin',
+      'cross-origin-embedder-policy': 'require-corp',
     };
     const body = fs.readFileSync(file);
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {

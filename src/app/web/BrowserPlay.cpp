@@ -2,10 +2,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -29,6 +32,7 @@ struct BrowserGame {
     uint64_t commits = 0;
     std::string sceneShown;
     std::string answer;  // the last hook's answer, read by the page
+    std::vector<double> frameMs;
 };
 
 BrowserGame game;
@@ -50,7 +54,9 @@ void WriteBackSaves() {
 }
 
 void RunFrame() {
+    double start = emscripten_get_now();
     bool going = game.frame();
+    game.frameMs.push_back(emscripten_get_now() - start);
     WriteBackSaves();
     ReportScene();
     if (!going) {
@@ -110,18 +116,31 @@ EMSCRIPTEN_KEEPALIVE const char* furrow_locate(const char* what) {
     return game.answer.c_str();
 }
 
-// One line of the scenario language that only looks (an expect- command),
-// run against the game as it stands: "scenario passed", or the failure.
-EMSCRIPTEN_KEEPALIVE const char* furrow_check(const char* line) {
+// One line of the scenario language run against the game as it stands
+// (an expect- line looks; set-int, load, autopilot on act as in a script):
+// "scenario passed", or the line's failure.
+EMSCRIPTEN_KEEPALIVE const char* furrow_run(const char* line) {
     using namespace furrow;
     if (!game.engine) return "no game is playing";
-    const std::string text = line;
-    if (!text.starts_with("expect")) return "only expect- lines are checked in a page";
     std::ostringstream out;
     ScenarioRunner runner(*game.engine, out);
-    runner.RunText(text, "page");
+    runner.RunText(line, "page");
     game.answer = out.str();
     while (!game.answer.empty() && game.answer.back() == '\n') game.answer.pop_back();
+    return game.answer.c_str();
+}
+
+// How long the game's frames took in this page, in milliseconds of the
+// main thread (the engine's frame, the drawing's GL calls, the rest):
+// JSON {"frames", "median", "p90"} over the frames since the last call.
+EMSCRIPTEN_KEEPALIVE const char* furrow_frame_times() {
+    using namespace furrow;
+    std::vector<double> times = std::exchange(game.frameMs, {});
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<size_t>(q * (times.size() - 1))]; };
+    char text[128];
+    std::snprintf(text, sizeof text, R"({"frames": %zu, "median": %.3f, "p90": %.3f})", times.size(), at(0.5), at(0.9));
+    game.answer = text;
     return game.answer.c_str();
 }
 
