@@ -278,8 +278,8 @@ async function reloadKeepsCoins(browser, url) {
   const game = new Game(page, await context.newCDPSession(page));
   await page.goto(url + 'furrow.html');
   await waitForScene(page, 'MainMenu', 60);
-  await game.tap('consent:allow');
-  await game.run('set-int Coins 4321');
+  await game.expect('set-int ads:consent 1');
+  await game.expect('set-int Coins 4321');
   await game.frames(3);
   await page.waitForFunction(() => (Module.furrowSavesWritten || 0) > 0, null, { timeout: 10000 });
   await page.reload();
