@@ -1,7 +1,8 @@
 // Serves a folder on 127.0.0.1 to the browser, as a static web host would:
 // each file with its type (the browser compiles .wasm only when told it is
 // one), compressed with gzip when the browser asks for it.
-//   node tools/browser/serve.js [FOLDER] [PORT]   (default build/web, 8080)
+//   node tools/browser/serve.js [FOLDER] [PORT]   (default build/web, 8080;
+//   HOST=0.0.0.0 serves the machine's network too, for a phone beside it)
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -18,7 +19,7 @@ const types = {
 };
 
 // Resolves with the server listening and its address once it is.
-function serve(folder, port = 0) {
+function serve(folder, port = 0, host = '127.0.0.1') {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -50,7 +51,7 @@ function serve(folder, port = 0) {
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));
+    server.listen(port, host, () => resolve({ server, url: `http://${host}:${server.address().port}/` }));
   });
 }
 
@@ -59,7 +60,7 @@ module.exports = { serve };
 if (require.main === module) {
   const folder = process.argv[2] || path.join(__dirname, '..', '..', 'build', 'web');
   const port = Number(process.argv[3] || 8080);
-  serve(folder, port).then(({ url }) => {
+  serve(folder, port, process.env.HOST || '127.0.0.1').then(({ url }) => {
     console.log(`Furrow is served at ${url}furrow.html (Ctrl+C stops)`);
   }, (error) => {
     console.error(`serve: ${error.message}`);

@@ -93,8 +93,9 @@ class Game {
     await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [...this.fingers.values()] });
   }
 
+  // At CSS pixels (780x360), small enough for the README.
   async shot(name) {
-    await this.page.screenshot({ path: path.join(out, name + '.png') });
+    await this.page.screenshot({ path: path.join(out, name + '.png'), scale: 'css' });
   }
 }
 
@@ -154,7 +155,9 @@ async function playByTouch(browser, url) {
   await game.tap('consent:allow');
   await game.expect('expect-int ads:consent 1');
   await game.shot('02-profile');
-  step('consent answered by a tap');
+  // The first tap asks for the whole screen; a headless browser may say no.
+  const fullScreen = await page.evaluate(() => document.fullscreenElement !== null);
+  step('consent answered by a tap', { fullScreenTaken: fullScreen });
 
   await game.tap('Canvas/ProfilePanel/NameField');
   await game.frames(2);
@@ -180,9 +183,14 @@ async function playByTouch(browser, url) {
   step('the level map opened');
 
   const tapped = Date.now();
+  await page.evaluate(() => Module.ccall('furrow_frame_times', 'string', [], []));
   await game.tap('Canvas/LevelMap/Cargo/Cargo 0');
   await waitForScene(page, 'GamePlay', 60);
-  step('cargo 1 started from the map', { loadWallMs: Date.now() - tapped });
+  // The longest frame of the load is the one that read the scene: the page
+  // starts no worker threads, so it is read at the start of a frame.
+  const loading = JSON.parse(await page.evaluate(() => Module.ccall('furrow_frame_times', 'string', [], [])));
+  report.sceneReadFrameMs = loading.longest;
+  step('cargo 1 started from the map', { loadWallMs: Date.now() - tapped, longestFrameMs: loading.longest });
   await game.waitFor('expect-active $ActivityManager.InfoPanel true', 20);
   await game.frames(5);
   await game.shot('06-cargo-briefing');

@@ -132,14 +132,16 @@ EMSCRIPTEN_KEEPALIVE const char* furrow_run(const char* line) {
 
 // How long the game's frames took in this page, in milliseconds of the
 // main thread (the engine's frame, the drawing's GL calls, the rest):
-// JSON {"frames", "median", "p90"} over the frames since the last call.
+// JSON {"frames", "median", "p90", "longest"} over the frames since the
+// last call.
 EMSCRIPTEN_KEEPALIVE const char* furrow_frame_times() {
     using namespace furrow;
     std::vector<double> times = std::exchange(game.frameMs, {});
     std::sort(times.begin(), times.end());
     auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<size_t>(q * (times.size() - 1))]; };
-    char text[128];
-    std::snprintf(text, sizeof text, R"({"frames": %zu, "median": %.3f, "p90": %.3f})", times.size(), at(0.5), at(0.9));
+    char text[160];
+    std::snprintf(text, sizeof text, R"({"frames": %zu, "median": %.3f, "p90": %.3f, "longest": %.3f})", times.size(),
+                  at(0.5), at(0.9), at(1));
     game.answer = text;
     return game.answer.c_str();
 }
