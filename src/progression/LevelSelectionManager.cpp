@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
@@ -45,6 +46,7 @@ const ClassRegistration<L> registration("LevelSelectionManager", [](auto& c) {
     c.Operation("SelectLevel", &L::SelectLevel);
     c.Operation("SelectLevelCultivation", &L::SelectLevelCultivation);
     c.Operation("SelectLevelTochan", &L::SelectLevelTochan);
+    c.Operation("SelectCityCargo", &L::SelectCityCargo);
     c.Operation("TochinVideo", &L::TochinVideo);
     c.Operation("GiveReward", &L::GiveReward);
     c.Operation("AutosyncOff", &L::AutosyncOff);
@@ -171,19 +173,26 @@ void LevelSelectionManager::SelectLevelTochan() {
     AddPanel();
 }
 
+void LevelSelectionManager::SelectCityCargo() {
+    SaveStore& store = GetEngine().Store();
+    Write(store, keys::LevelMode, 0);
+    Write(store, keys::GameMode, 1);
+    StartRoutine(AddPanelRoutine("GamePlay 1"));
+}
+
 void LevelSelectionManager::AutosyncOff() { GetEngine().Settings().autoSyncTransforms = true; }
 
 // Each press starts its own road to the driving scene.
-void LevelSelectionManager::AddPanel() { StartRoutine(AddPanelRoutine()); }
+void LevelSelectionManager::AddPanel() { StartRoutine(AddPanelRoutine("GamePlay")); }
 
-Routine LevelSelectionManager::AddPanelRoutine() {
+Routine LevelSelectionManager::AddPanelRoutine(std::string SceneName) {
     SetActive(AddsPanel, true);
     co_await Wait(kCoverSeconds);
     if (MenuHost* menu = Menu(GetEngine())) menu->ShowInterstitial();
     co_await Wait(kAfterAdvertSeconds);
     SetActive(loadingPanel, true);
     SetActive(AddsPanel, false);
-    StartRoutine(LoadSceneAsync("GamePlay"));
+    StartRoutine(LoadSceneAsync(std::move(SceneName)));
 }
 
 std::string LevelSelectionManager::PercentText(float progress) { return LoadingPercentText(progress); }

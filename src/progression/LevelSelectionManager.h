@@ -38,6 +38,9 @@ public:
     void SelectLevel(int32_t index);
     void SelectLevelCultivation(int32_t index);
     void SelectLevelTochan();
+    // The second level set's cargo run at its saved level ("levelsCity"),
+    // down the same road to its own driving scene.
+    void SelectCityCargo();
     void TochinVideo();
     // Opens one more cargo level while the unlocked index is 3 or less.
     void GiveReward();
@@ -68,7 +71,7 @@ private:
     void Giverewardtochin();
     void RewardFail();
     void OpenTochan();
-    Routine AddPanelRoutine();
+    Routine AddPanelRoutine(std::string SceneName);
     Routine LoadSceneAsync(std::string SceneName);
 };
 

@@ -140,6 +140,13 @@ Vector2 WindowContext::DrawableSize() const {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
+float WindowContext::DotsPerInch() const {
+    float diagonal = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal;
+}
+
 Vector2 WindowContext::WindowSize() const {
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);

@@ -42,6 +42,8 @@ public:
     Vector2 DrawableSize() const;
     // The window's size in the units of SDL's mouse coordinates.
     Vector2 WindowSize() const;
+    // The dots per inch of the display the window is on; 0 when unknown.
+    float DotsPerInch() const;
     void Present();
     // Between a window and the whole screen at the desktop's resolution.
     void ToggleFullScreen();

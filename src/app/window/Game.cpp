@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "ads/AdService.h"
+#include "ads/AdSlots.h"
 #include "app/window/Context.h"
 #include "app/window/render/Palette.h"
 #include "platform/core/Engine.h"
@@ -24,6 +26,8 @@ WindowGame::WindowGame(Engine& engine, WindowContext& window)
 
 bool WindowGame::Frame() {
     input_.SetSizes(window_.WindowSize(), window_.DrawableSize());
+    // The window may have moved to another display.
+    engine_.Module<AdService>().SetDensity(DensityOfDpi(window_.DotsPerInch()));
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (HandleWindowEvent(event)) continue;
@@ -65,7 +69,7 @@ bool WindowGame::HandleWindowEvent(const SDL_Event& event) {
     return false;
 }
 
-void WindowGame::Draw() { frame_.Draw(engine_, window_.DrawableSize()); }
+void WindowGame::Draw() { frame_.Draw(engine_, window_.DrawableSize(), input_.Pointer()); }
 
 std::string WindowGame::SaveScreenshot(const std::filesystem::path& file) {
     Draw();
