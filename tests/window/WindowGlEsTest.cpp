@@ -85,18 +85,22 @@ std::vector<unsigned char> ReadPng(const std::filesystem::path& file, int& width
     return out;
 }
 
-// The gallery's front scenes and cultivation level 1, shot by `furrow play
-// --gl es` and `--gl desktop`: every screen within one level of 255.
+// Every screen of the gallery's scripts, shot by `furrow play --gl es` and
+// `--gl desktop`: each within one level of 255.
 TEST(WindowGlEs, GalleryScreensMatchTheDesktopPictures) {
     TempProject project;
     const std::string noDisplay =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+    std::vector<std::filesystem::path> scripts;
+    for (const auto& entry : std::filesystem::directory_iterator(FURROW_SOURCE_DIR "/tools/gallery-scripts")) {
+        if (entry.path().extension() == ".scn") scripts.push_back(entry.path());
+    }
     for (const char* gl : {"desktop", "es"}) {
-        for (const char* script : {"front", "cultivation"}) {
+        for (const std::filesystem::path& script : scripts) {
             std::filesystem::path shots = project.Dir() / gl;
             std::filesystem::create_directories(shots);
-            const std::string scriptFile = FURROW_SOURCE_DIR "/tools/gallery-scripts/" + std::string(script) + ".scn";
-            const std::filesystem::path saves = project.Dir() / (std::string(gl) + script);
+            const std::string scriptFile = script.string();
+            const std::filesystem::path saves = project.Dir() / (std::string(gl) + script.stem().string());
             Outcome outcome = RunFurrow("play --headless --fresh --gl " + std::string(gl) + " --script '" + scriptFile +
                                             "' --save-dir '" + saves.string() + "'",
                                         "cd '" + shots.string() + "' && " + noDisplay);
@@ -104,7 +108,7 @@ TEST(WindowGlEs, GalleryScreensMatchTheDesktopPictures) {
                 outcome.output.find("cannot create an OpenGL") != std::string::npos) {
                 GTEST_SKIP() << "no offscreen " << gl << " OpenGL: " << outcome.output;
             }
-            ASSERT_EQ(outcome.status, 0) << gl << " " << script << ": " << outcome.output;
+            ASSERT_EQ(outcome.status, 0) << gl << " " << script.stem() << ": " << outcome.output;
         }
     }
     std::vector<std::string> compared;
