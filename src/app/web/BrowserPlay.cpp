@@ -53,16 +53,26 @@ void WriteBackSaves() {
     EM_ASM({ Module.furrowWriteSaves(); });
 }
 
+// The frame times kept for furrow_frame_times, ten minutes' worth at most,
+// so a page that never asks does not grow.
+constexpr size_t kFrameTimesKept = 36000;
+
 void RunFrame() {
     double start = emscripten_get_now();
     bool going = game.frame();
+    if (game.frameMs.size() >= kFrameTimesKept) {
+        game.frameMs.erase(game.frameMs.begin(), game.frameMs.begin() + kFrameTimesKept / 2);
+    }
     game.frameMs.push_back(emscripten_get_now() - start);
     WriteBackSaves();
     ReportScene();
-    if (!going) {
-        emscripten_cancel_main_loop();
-        game.frame = nullptr;
-    }
+    if (going) return;
+    emscripten_cancel_main_loop();
+    game.engine = nullptr;
+    game.window = nullptr;
+    // The run goes, and its store commits what is left; that goes back too.
+    game.frame = nullptr;
+    EM_ASM({ Module.furrowWriteSaves(); });
 }
 
 // A rectangle of the drawable (pixels, origin bottom left) in the page's
