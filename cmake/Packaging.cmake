@@ -78,11 +78,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries' packages come from what the executable links. The rest is
-# loaded at run time, out of shlibdeps' sight: the font, and the OpenGL and
-# EGL libraries SDL and libepoxy open for the window (without them the game
-# can only run headless).
+# loaded at run time, out of shlibdeps' sight: the OpenGL and EGL libraries
+# SDL and libepoxy open for the window (without them the game can only run
+# headless). The font ships with the game's data.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
 # The release build carries debug info; the package ships the stripped executable.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianLayout.cmake)

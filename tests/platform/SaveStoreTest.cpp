@@ -477,6 +477,37 @@ TEST_F(SaveStoreTest, FailedCommitKeepsChangesPendingReportsOnceAndRetries) {
     }
 }
 
+// A copy of the store kept elsewhere (the browser's storage) is written
+// back when the count of commits grows: it grows with each commit that
+// reached the file, and with nothing else.
+TEST_F(SaveStoreTest, TheCommitCountFollowsWhatReachedTheFile) {
+    SaveStore memory;
+    memory.SetInt("coins", 5);
+    memory.Commit();
+    EXPECT_EQ(memory.Commits(), 0u) << "a store without a file commits nothing";
+
+    SaveStore store(file_, Collect());
+    store.Commit();
+    EXPECT_EQ(store.Commits(), 0u) << "nothing pending";
+    store.SetInt("coins", 5);
+    store.Commit();
+    EXPECT_EQ(store.Commits(), 1u);
+    store.SetInt("coins", 5);
+    store.Commit();
+    EXPECT_EQ(store.Commits(), 1u) << "a value written again unchanged";
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    Exec(other, "BEGIN EXCLUSIVE");
+    store.SetInt("coins", 6);
+    store.Commit();
+    EXPECT_EQ(store.Commits(), 1u) << "a commit the file refused";
+    Exec(other, "ROLLBACK");
+    sqlite3_close(other);
+    store.Commit();
+    EXPECT_EQ(store.Commits(), 2u) << "its retry";
+}
+
 // A failure that comes back after a good commit is news again: the player
 // hears of each spell of failed saving, once.
 TEST_F(SaveStoreTest, AFailureAfterARecoveryIsReportedAgain) {

@@ -210,6 +210,31 @@ TEST_F(WindowTractorTest, LosingTheFocusHoldsTheGameStill) {
     EXPECT_EQ(engine_.GetTime().frameCount, before + 5);
 }
 
+// A browser's page sent to the background hides the window: the game
+// holds still until it is shown again, and the focus lost meanwhile keeps
+// it still until that comes back too.
+TEST_F(WindowTractorTest, AHiddenWindowHoldsTheGameStill) {
+    auto change = [](uint8_t what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    uint64_t before = engine_.GetTime().frameCount;
+    change(SDL_WINDOWEVENT_HIDDEN);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(game_->Frame());
+    EXPECT_TRUE(game_->Paused());
+    EXPECT_EQ(engine_.GetTime().frameCount, before);
+    change(SDL_WINDOWEVENT_FOCUS_LOST);
+    change(SDL_WINDOWEVENT_SHOWN);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(game_->Frame());
+    EXPECT_TRUE(game_->Paused());
+    EXPECT_EQ(engine_.GetTime().frameCount, before);
+    change(SDL_WINDOWEVENT_FOCUS_GAINED);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(game_->Frame());
+    EXPECT_FALSE(game_->Paused());
+    EXPECT_EQ(engine_.GetTime().frameCount, before + 5);
+}
 
 // Keys the player binds in the settings file drive the tractor through the
 // window's keyboard events, and the keys they replace no longer do.

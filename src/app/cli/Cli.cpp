@@ -13,6 +13,7 @@
 #include "app/desktop/Settings.h"
 #include "app/desktop/UserDirs.h"
 #include "app/desktop/Version.h"
+#include "app/window/Context.h"
 
 namespace furrow {
 
@@ -69,6 +70,7 @@ int RunCli(int argc, char** argv) {
         return status == 0 ? 0 : 2;
     }
 
+    if (!line.gl.empty()) ChooseGl(line.gl == "es" ? GlChoice::Es : GlChoice::Desktop);
     const std::filesystem::path logDir = UserStateDir();
     if (std::string why = InstallCrashReport(logDir); !why.empty()) std::cerr << "furrow: " << why << "\n";
     auto log = std::make_shared<GameLog>(logDir, line.verbose);

@@ -97,6 +97,8 @@ std::unique_ptr<CLI::App> MakeCommandLine(CommandLine& into) {
     playCommand->add_option("--level-set", into.levelSet, "With --autopilot: 0 the main level set, 1 the second (default 0)")
         ->check(CLI::Range(0, 1));
     playCommand->add_option("--screenshot", into.screenshot, "Write the window's last frame to this PNG file at exit");
+    playCommand->add_option("--gl", into.gl, "The OpenGL of the window and screenshots: desktop (3.3) or es (ES 3.0)")
+        ->check(CLI::IsMember({"desktop", "es"}));
     AddWindowOptions(*playCommand, into);
     AddVerbose(*playCommand, into);
     into.playCommand = playCommand;

@@ -16,7 +16,7 @@ struct CommandLine {
     std::string saveDir;
     bool verbose = false;
     PlayOptions play;
-    std::string script, trace, screenshot, mission, window;
+    std::string script, trace, screenshot, mission, window, gl;
     bool headless = false, autopilot = false, fullscreen = false, windowed = false;
     std::optional<int> levelSet;
     std::vector<std::string> validateFiles;

@@ -1,6 +1,9 @@
 #include "app/desktop/UserDirs.h"
 
 #include <cstdlib>
+#include <memory>
+
+#include <SDL.h>
 
 namespace furrow {
 
@@ -16,7 +19,17 @@ std::filesystem::path UserDir(const char* variable, const char* underHome, const
 }  // namespace
 
 std::filesystem::path UserConfigDir() { return UserDir("XDG_CONFIG_HOME", ".config", "furrow-config"); }
-std::filesystem::path UserDataDir() { return UserDir("XDG_DATA_HOME", ".local/share", "furrow-data"); }
+std::filesystem::path UserDataDir() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return UserDir("XDG_DATA_HOME", ".local/share", "furrow-data");
+#else
+    // Where there is no XDG (a browser, a phone): the platform's own place
+    // for a program's files, which SDL makes as it names it.
+    std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath(nullptr, "furrow"), SDL_free);
+    if (pref) return std::filesystem::path(pref.get()).parent_path();
+    return std::filesystem::current_path() / "furrow-data";
+#endif
+}
 std::filesystem::path UserStateDir() { return UserDir("XDG_STATE_HOME", ".local/state", "furrow-state"); }
 
 }  // namespace furrow

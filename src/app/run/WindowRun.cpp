@@ -15,6 +15,10 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserPlay.h"
+#endif
+
 namespace furrow {
 
 namespace {
@@ -71,28 +75,63 @@ std::vector<std::string> Remembered(const PlayOptions& options) {
     return entries;
 }
 
+// What a windowed run holds, made in this order and gone in the reverse.
+struct WindowedRun {
+    PlayOptions options;
+    SettingsFile settings;
+    std::unique_ptr<WindowContext> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<WindowGame> game;
+
+    // One frame; false once the player closed the window, the game quit or
+    // --seconds of game time have passed.
+    bool Frame() {
+        if (engine->QuitRequested() || !game->Frame()) return false;
+        return !options.seconds || engine->GetTime().time + 1e-9 < *options.seconds;
+    }
+
+    // After the last frame: the window's place kept, the screenshot
+    // written; the exit status.
+    int Finish() {
+        GameLog& log = *options.log;
+        if (!options.settingsFile.empty()) {
+            std::string failure = settings.RememberWindow(window->Placement(), Remembered(options));
+            if (!failure.empty()) log.Write(LogLevel::Warning, "the window's settings are not kept: " + failure);
+        }
+        if (options.screenshot) {
+            std::string failure = game->SaveScreenshot(*options.screenshot);
+            if (!failure.empty()) {
+                log.Write(LogLevel::Error, failure);
+                return 1;
+            }
+        }
+        return 0;
+    }
+};
+
 }  // namespace
 
 int RunWindowed(const PlayOptions& options) {
     GameLog& log = *options.log;
-    SettingsFile settings(options.settingsFile);
+    auto run = std::make_shared<WindowedRun>(WindowedRun{options, SettingsFile(options.settingsFile), {}, {}, {}});
+    const SettingsFile& settings = run->settings;
     for (const std::string& problem : settings.Problems()) log.Write(LogLevel::Warning, problem);
     const PlayerSettings& player = settings.Settings();
 
     std::string whyNot;
-    std::unique_ptr<WindowContext> window;
     if (DisplayNamed()) {
-        window = WindowContext::Open("Furrow", Placement(options, settings), whyNot);
+        run->window = WindowContext::Open("Furrow", Placement(options, settings), whyNot);
     } else {
         whyNot = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
-    if (!window) {
+    if (!run->window) {
         log.Write(LogLevel::Warning,
                   "playing headless (" + whyNot + ")" + (options.screenshot ? "; no screenshot is written" : ""));
         return RunHeadless(options);
     }
 
-    Engine engine(StartPlay(options, false), log.Sinks());
+    run->engine = std::make_unique<Engine>(StartPlay(options, false), log.Sinks());
+    Engine& engine = *run->engine;
     if (const std::string device = PlayedAudioDevice(settings, log); !device.empty()) {
         std::string failure = engine.Module<AudioMixer>().UseDevice(device);
         if (!failure.empty()) log.Write(LogLevel::Warning, settings.Where("audio", "device") + ": " + failure + "; playing on the system's default");
@@ -104,37 +143,34 @@ int RunWindowed(const PlayOptions& options) {
     if (engine.Scenes().BuildList().empty() || !engine.Scenes().LoadScene(0)) return 1;
 
     // The window's drawing needs its font and shaders; without them say so and stop.
-    std::unique_ptr<WindowGame> drawn;
     try {
-        drawn = std::make_unique<WindowGame>(engine, *window);
+        run->game = std::make_unique<WindowGame>(engine, *run->window);
     } catch (const std::runtime_error& error) {
         log.Write(LogLevel::Error, error.what());
         return 1;
     }
-    WindowGame& game = *drawn;
+    WindowGame& game = *run->game;
     if (!player.controllerMappings.empty()) {
         std::string failure = game.Controllers().AddMappings(player.controllerMappings);
         if (!failure.empty()) log.Write(LogLevel::Warning, settings.Where("controller", "mappings") + ": " + failure);
     }
-    while (!engine.QuitRequested()) {
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame at its display's pace; this returns now.
+    PlayInBrowser(engine, *run->window, [run] {
+        if (run->Frame()) return true;
+        run->Finish();
+        return false;
+    });
+    return 0;
+#else
+    while (true) {
         uint64_t frameStart = SDL_GetPerformanceCounter();
-        window->SetVerticalSync(player.vsync && engine.Settings().vSyncCount > 0);
-        if (!game.Frame()) break;
-        if (options.seconds && engine.GetTime().time + 1e-9 >= *options.seconds) break;
+        run->window->SetVerticalSync(player.vsync && engine.Settings().vSyncCount > 0);
+        if (!run->Frame()) break;
         PaceFrame(engine, player.frameCap, frameStart);
     }
-    if (!options.settingsFile.empty()) {
-        std::string failure = settings.RememberWindow(window->Placement(), Remembered(options));
-        if (!failure.empty()) log.Write(LogLevel::Warning, "the window's settings are not kept: " + failure);
-    }
-    if (options.screenshot) {
-        std::string failure = game.SaveScreenshot(*options.screenshot);
-        if (!failure.empty()) {
-            log.Write(LogLevel::Error, failure);
-            return 1;
-        }
-    }
-    return 0;
+    return run->Finish();
+#endif
 }
 
 }  // namespace furrow

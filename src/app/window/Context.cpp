@@ -4,11 +4,14 @@
 #include <cstdlib>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "app/window/gl/Gl.h"
 
 namespace furrow {
 
 namespace {
+
+GlChoice chosenGl = GlChoice::Default;
 
 bool Named(const char* variable) {
     const char* value = std::getenv(variable);
@@ -28,9 +31,83 @@ bool OnADisplay(int x, int y) {
     return false;
 }
 
+std::vector<ShaderDialect> DialectsToTry() {
+#ifdef __EMSCRIPTEN__
+    return {ShaderDialect::Es};
+#else
+    switch (chosenGl) {
+        case GlChoice::Desktop: return {ShaderDialect::Desktop};
+        case GlChoice::Es: return {ShaderDialect::Es};
+        case GlChoice::Default: break;
+    }
+    return {ShaderDialect::Desktop, ShaderDialect::Es};
+#endif
+}
+
+const char* ContextName(ShaderDialect dialect) {
+    return dialect == ShaderDialect::Desktop ? "OpenGL 3.3 core" : "OpenGL ES 3.0";
+}
+
+bool ContextOfVersion(ShaderDialect dialect) {
+#ifdef __EMSCRIPTEN__
+    return dialect == ShaderDialect::Es;
+#else
+    return dialect == ShaderDialect::Desktop ? epoxy_is_desktop_gl() && epoxy_gl_version() >= 33
+                                             : !epoxy_is_desktop_gl() && epoxy_gl_version() >= 30;
+#endif
+}
+
+// A window with a context of `dialect` made current, or null with `whyNot`
+// said; the attributes must be set before the window is made, as SDL picks
+// the GL library (GLX, EGL) for the window then.
+std::pair<SDL_Window*, SDL_GLContext> OpenWith(ShaderDialect dialect, const std::string& title,
+                                               const WindowPlacement& windowed, bool fullscreen,
+                                               std::string& whyNot) {
+    SDL_GL_ResetAttributes();
+    bool desktop = dialect == ShaderDialect::Desktop;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, desktop ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktop ? 3 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#ifdef __EMSCRIPTEN__
+    // A phone's page draws at its screen's own pixels, not its CSS pixels.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), windowed.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                          windowed.y.value_or(SDL_WINDOWPOS_CENTERED), windowed.width,
+                                          windowed.height, flags);
+    if (!window) {
+        whyNot = std::string("cannot open a window: ") + SDL_GetError();
+        return {};
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        whyNot = std::string("cannot create an ") + ContextName(dialect) + " context: " + SDL_GetError();
+    } else if (!ContextOfVersion(dialect)) {
+        whyNot = std::string("the driver's context is older than ") + ContextName(dialect);
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+    }
+    if (!context) {
+        SDL_DestroyWindow(window);
+        return {};
+    }
+    return {window, context};
+}
+
 }  // namespace
 
-bool DisplayNamed() { return Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("SDL_VIDEODRIVER"); }
+void ChooseGl(GlChoice choice) { chosenGl = choice; }
+
+bool DisplayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("SDL_VIDEODRIVER");
+#else
+    return true;
+#endif
+}
 
 std::unique_ptr<WindowContext> WindowContext::Open(const std::string& title, const WindowPlacement& placement,
                                                    std::string& whyNot) {
@@ -38,37 +115,17 @@ std::unique_ptr<WindowContext> WindowContext::Open(const std::string& title, con
         whyNot = std::string("SDL cannot start its video: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     WindowPlacement windowed = placement;
     if (!windowed.x || !windowed.y || !OnADisplay(*windowed.x, *windowed.y)) windowed.x = windowed.y = std::nullopt;
     windowed.fullscreen = false;
-    const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), windowed.x.value_or(SDL_WINDOWPOS_CENTERED),
-                                          windowed.y.value_or(SDL_WINDOWPOS_CENTERED), placement.width, placement.height, flags);
-    if (!window) {
-        whyNot = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+    for (ShaderDialect dialect : DialectsToTry()) {
+        std::string failure;
+        auto [window, context] = OpenWith(dialect, title, windowed, placement.fullscreen, failure);
+        if (window) return std::unique_ptr<WindowContext>(new WindowContext(window, context, dialect, windowed));
+        whyNot += (whyNot.empty() ? "" : "; ") + failure;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        whyNot = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
-    if (epoxy_gl_version() < 33) {
-        whyNot = "the OpenGL context is older than 3.3";
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
-    return std::unique_ptr<WindowContext>(new WindowContext(window, context, windowed));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
 }
 
 WindowContext::~WindowContext() {

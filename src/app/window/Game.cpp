@@ -46,9 +46,17 @@ bool WindowGame::Frame() {
 
 bool WindowGame::HandleWindowEvent(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT) {
-        // Only a focus the window had and lost pauses: an offscreen window never has one.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) paused_ = true;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) paused_ = false;
+        // Only a focus the window had and lost pauses: an offscreen window
+        // never has one. A window hidden (a browser's page in the background,
+        // a minimised window) pauses too, until it is shown and has the focus.
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+            case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+            case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+            default: break;
+        }
+        paused_ = focusLost_ || hidden_;
         return false;
     }
     if (event.type != SDL_KEYDOWN || event.key.repeat) return false;

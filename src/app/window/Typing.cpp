@@ -3,6 +3,9 @@
 #include <string>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/core/Engine.h"
 #include "platform/ui/InputField.h"
@@ -20,6 +23,21 @@ std::string WithoutLastCharacter(std::string text) {
         if (starts) break;
     }
     return text;
+}
+
+// A phone's on-screen keyboard comes up while a field has the focus and goes
+// when none has; a desktop's keyboard types all the time.
+void ShowScreenKeyboard(bool show) {
+    if (show) {
+        SDL_StartTextInput();
+    } else if (SDL_HasScreenKeyboardSupport()) {
+        SDL_StopTextInput();
+    }
+#ifdef __EMSCRIPTEN__
+    // In a browser SDL has no keyboard to call up: the page focuses a text
+    // box of its own, whose typing reaches the game (src/app/web/shell.html).
+    EM_ASM({ Module.furrowScreenKeyboard($0); }, show);
+#endif
 }
 
 }  // namespace
@@ -57,8 +75,10 @@ bool WindowTyping::Handle(const SDL_Event& event) {
 void WindowTyping::KeepOneFocus() {
     // Ending an edit takes the field off the event system's list, so walk our copy.
     const std::vector<InputField*>& focused = FocusedFields();
-    if (focused.size() < 2) return;
     for (size_t i = 0; i + 1 < focused.size(); ++i) focused[i]->EndEdit();
+    const bool typing = !focused.empty();
+    if (typing != keyboardShown_) ShowScreenKeyboard(typing);
+    keyboardShown_ = typing;
 }
 
 }  // namespace furrow

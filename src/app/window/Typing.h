@@ -13,7 +13,8 @@ class InputField;
 // has the focus, Backspace takes off its last character and Return or
 // Escape finishes the edit. A field clicked takes the focus from the one
 // that had it, whose edit then ends. The fields say when they take or lose
-// the focus, so neither a key nor a frame looks through the scene.
+// the focus, so neither a key nor a frame looks through the scene. While a
+// field has the focus a phone shows its on-screen keyboard.
 class WindowTyping {
 public:
     explicit WindowTyping(Engine& engine) : engine_(engine) {}
@@ -30,6 +31,7 @@ private:
 
     Engine& engine_;
     std::vector<InputField*> focused_;  // kept between calls for its buffer
+    bool keyboardShown_ = false;
 };
 
 }  // namespace furrow
