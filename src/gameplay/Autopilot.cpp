@@ -37,33 +37,6 @@ void CollectPatches(SceneObject& object, std::vector<SceneObject*>& out) {
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
-// An implement's working volume on a vehicle, if the vehicle carries it:
-// an implement of the tractor's set, or the harvester's own child.
-SceneObject* VolumeOn(const Implement& implement, SceneObject& vehicle) {
-    if (implement.works.empty()) return nullptr;
-    if (!implement.part) return vehicle.FindChild(implement.name);
-    auto* set = vehicle.GetComponent<Equipments>();
-    return set ? set->*implement.part : nullptr;
-}
-
-// The implement a vehicle works with, and its working volume: the one it
-// carries switched on (an attached implement's once field work has
-// started, or the harvester's header).
-struct Working {
-    const Implement* implement = nullptr;
-    BoxCollider* volume = nullptr;
-};
-
-Working WorkingOn(VehicleController& vehicle) {
-    for (const Implement& implement : AllImplements()) {
-        SceneObject* object = VolumeOn(implement, vehicle.Object());
-        if (!object || !object->GetComponent<Fields>()) continue;
-        auto* box = object->GetComponent<BoxCollider>();
-        if (box && box->IsActiveAndEnabled()) return {&implement, box};
-    }
-    return {};
-}
-
 // From the wheels' hubs, so the harvester's long frame turns as it does.
 float WheelbaseOf(VehicleController& vehicle) {
     auto meanZ = [&vehicle](const std::vector<SceneObject*>& wheels) {
@@ -75,13 +48,6 @@ float WheelbaseOf(VehicleController& vehicle) {
     };
     if (vehicle.frontWheels.empty() || vehicle.rearWheels.empty()) return kWheelbase;
     return meanZ(vehicle.frontWheels) - meanZ(vehicle.rearWheels);
-}
-
-SceneObject* SeatOf(SceneObject& tractor) {
-    for (size_t i = 0; i < tractor.ChildCount(); ++i) {
-        if (tractor.Child(i).CompareTag("Sittractor")) return &tractor.Child(i);
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -157,17 +123,7 @@ bool Autopilot::PressOpenPanel() {
 }
 
 // The level the controller switched on for the saved mode.
-SceneObject* Autopilot::CurrentLevel() const {
-    ActivityManager& game = *ActivityManager::Instance(engine_);
-    for (const auto* levels : {&game.Setup().cultivationLevels, &game.Setup().cargoLevels}) {
-        for (SceneObject* level : *levels) {
-            if (level && level->ActiveInScene()) return level;
-        }
-    }
-    SceneObject* contest = game.Setup().contestGroup;
-    if (contest && contest->ActiveInScene()) return contest;
-    return nullptr;
-}
+SceneObject* Autopilot::CurrentLevel() const { return ActivityManager::Instance(engine_)->Setup().PlayingLevel(); }
 
 bool Autopilot::PrepareLevel(SceneObject& level) {
     level_ = &level;
@@ -233,7 +189,7 @@ void Autopilot::HoldStill() {
 // in its pattern and working width. A vehicle with nothing to work with
 // plans nothing: it waits where its route ended.
 bool Autopilot::PlanField(VehicleController& vehicle) {
-    Working working = WorkingOn(vehicle);
+    WorkingImplement working = WorkingOn(vehicle.Object());
     if (!working.implement) return false;
     FieldArea area{1e9f, -1e9f, 1e9f, -1e9f};
     bool any = false;

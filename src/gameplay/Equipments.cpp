@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gameplay/PlayerTractor.h"
+#include "mechanics/Fields.h"
 #include "platform/presentation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
@@ -32,35 +33,40 @@ std::vector<Implement> Table() {
          .startWork = {{4, true}, {5, false}, {6, true}},
          .takesOff = {&E::Seeder},
          .framing = {.distance = 10},
-         .pattern = FieldRows},
+         .pattern = FieldRows,
+         .work = "Plough the field"},
         {.name = "Cutter",
          .part = &E::Cutter,
          .works = {&kGrassCutter, &kBigGrass, &kGrassWheat},
          .lowering = {"", "", {{6, true}}},
          .startWork = {{6, true}},
          .takesOff = mission,
-         .pattern = FieldRows},
+         .pattern = FieldRows,
+         .work = "Cut the grass"},
         {.name = "Seeder",
          .part = &E::Seeder,
          .works = {&kSeeding},
          .lowering = {"SeederDown", "SeederUp", {{1, true}, {0, false}}},
          .startWork = {{0, true}},
          .takesOff = mission,
-         .pattern = FieldRows},
+         .pattern = FieldRows,
+         .work = "Sow the field"},
         {.name = "WaterTank",
          .part = &E::WaterTank,
          .works = {&kSeeding},
          .lowering = {"SprayOpen", "SprayClose", {{0, true}}},
          .takesOff = mission,
          .framing = {.distance = 13},
-         .pattern = FieldRows},
+         .pattern = FieldRows,
+         .work = "Fertilize the field"},
         {.name = "SprayTank",
          .part = &E::SprayTank,
          .works = {&kSmallGrass},
          .lowering = {"MachineDown", "MachineUp", {{0, true}}},
          .startWork = {{0, true}},
          .takesOff = mission,
-         .pattern = FieldRows},
+         .pattern = FieldRows,
+         .work = "Spray the field"},
         {.name = "WaterTanker",
          .part = &E::WaterTanker,
          .works = {&kSeeding},
@@ -68,18 +74,20 @@ std::vector<Implement> Table() {
          .startWork = {{0, true}},
          .takesOff = mission,
          .framing = {.distance = 13},
-         .pattern = FieldRows},
+         .pattern = FieldRows,
+         .work = "Water the field"},
         {.name = "Planner",
          .part = &E::Planner,
          .works = {&kPlain},
          .lowering = {"PlannerDown", "PlannerUp", {{3, true}, {1, true}, {2, false}, {5, true}}},
          .takesOff = mission,
-         .pattern = FieldRows},
+         .pattern = FieldRows,
+         .work = "Level the field"},
         {.name = "Trolly", .part = &E::Trolly, .framing = {.height = 4, .distance = 14, .pitch = 16}},
         {.name = "VarloTrolly", .part = &E::VarloTrolly, .framing = {.height = 4, .distance = 16, .pitch = 16}},
         // The harvester's header: the harvester itself is framed when the
         // player is handed over to it.
-        {.name = "Header", .works = {&kRemoveWheat, &kWheat}, .pattern = FieldRows},
+        {.name = "Header", .works = {&kRemoveWheat, &kWheat}, .pattern = FieldRows, .work = "Harvest the wheat"},
     };
 }
 
@@ -141,6 +149,15 @@ void CheckImplements(Equipments& set, std::vector<std::string>& problems) {
     }
 }
 
+// An implement's working volume on a vehicle, if the vehicle carries it:
+// an implement of the tractor's set, or the harvester's own child.
+SceneObject* VolumeOn(const Implement& implement, SceneObject& vehicle) {
+    if (implement.works.empty()) return nullptr;
+    if (!implement.part) return vehicle.FindChild(implement.name);
+    auto* set = vehicle.GetComponent<Equipments>();
+    return set ? set->*implement.part : nullptr;
+}
+
 const ClassRegistration<Equipments> registration("Equipments", [](auto& c) {
     for (const Implement& implement : AllImplements()) {
         if (implement.part) c.Field(std::string(implement.name), implement.part);
@@ -169,6 +186,16 @@ const Implement& ImplementFor(ImplementPart part) {
         if (implement.part == part) return implement;
     }
     throw std::logic_error("a part of the implement set has no implement row");
+}
+
+WorkingImplement WorkingOn(SceneObject& vehicle) {
+    for (const Implement& implement : AllImplements()) {
+        SceneObject* object = VolumeOn(implement, vehicle);
+        if (!object || !object->GetComponent<Fields>()) continue;
+        auto* box = object->GetComponent<BoxCollider>();
+        if (box && box->IsActiveAndEnabled()) return {&implement, box};
+    }
+    return {};
 }
 
 Equipments* Equipments::Instance(Engine& engine) { return engine.Current<Equipments>(); }

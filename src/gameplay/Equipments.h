@@ -7,8 +7,8 @@
 
 namespace furrow {
 
+class BoxCollider;
 class Engine;
-
 class SceneObject;
 
 // Every implement, one row each (laid out in Implements.h), in the order
@@ -18,6 +18,15 @@ const std::vector<Implement>& AllImplements();
 // The row of a part of the implement set; every part a scene operation
 // puts on has one.
 const Implement& ImplementFor(ImplementPart part);
+
+// The implement a vehicle works a field with now, and its working volume:
+// the one it carries switched on (an attached implement's once field work
+// has started, or the harvester's header). None when nothing works.
+struct WorkingImplement {
+    const Implement* implement = nullptr;
+    BoxCollider* volume = nullptr;
+};
+WorkingImplement WorkingOn(SceneObject& vehicle);
 
 // The implement set on a player tractor: the attachable parts and the
 // markers that the driving scene's controller switches and moves. In a

@@ -3,11 +3,12 @@
 // What an implement is, as one row: its object in the tractor's implement
 // set, its working volume and the patch kinds it works, how it goes down
 // in a field, what it switches on when field work starts, what putting it
-// on takes off, how the follow camera frames it then, and the line the
-// autopilot drives over its field. The rows themselves stand beside the
-// parts they name, in Equipments.cpp; the implement set's lowering, the
-// vehicle rig and the autopilot read them, and field work reads the kinds
-// they name.
+// on takes off, how the follow camera frames it then, the line the
+// autopilot drives over its field and what the player is told to do with
+// it there. The rows themselves stand beside the parts they name, in
+// Equipments.cpp; the implement set's lowering, the vehicle rig, the
+// autopilot and the mission's objective read them, and field work reads
+// the kinds they name.
 
 #include <optional>
 #include <span>
@@ -64,6 +65,8 @@ struct Implement {
     std::vector<ImplementPart> takesOff{};
     Framing framing{};
     FieldPattern pattern = nullptr;  // how the autopilot goes over its field
+    // What the player is told to do with it in a field.
+    std::string_view work{};
 
     bool Works(std::string_view tag) const;
 };

@@ -65,6 +65,15 @@ void LevelSetup::ApplyControlMode() {
     }
 }
 
+SceneObject* LevelSetup::PlayingLevel() const {
+    for (const auto* levels : {&cultivationLevels, &cargoLevels}) {
+        for (SceneObject* level : *levels) {
+            if (level && level->ActiveInScene()) return level;
+        }
+    }
+    return contestGroup && contestGroup->ActiveInScene() ? contestGroup : nullptr;
+}
+
 void LevelSetup::HideLevels() {
     for (SceneObject* level : cargoLevels) SetActive(level, false);
 }

@@ -59,6 +59,10 @@ public:
     // marks, the line undecided, the opponent pulling from the start.
     void RestartTochan();
 
+    // The level being played: the one the saved keys switched on, or the
+    // pulling contest's. Null before the level choice.
+    SceneObject* PlayingLevel() const;
+
 private:
     // Where a tractor of the contest stood as the contest began.
     struct Mark {

@@ -13,4 +13,11 @@ VehicleController* PlayerTractor::ObjectVehicle() {
     return lookedUpVehicle_;
 }
 
+SceneObject* SeatOf(const SceneObject& tractor) {
+    for (size_t i = 0; i < tractor.ChildCount(); ++i) {
+        if (tractor.Child(i).CompareTag("Sittractor")) return &tractor.Child(i);
+    }
+    return nullptr;
+}
+
 }  // namespace furrow

@@ -23,4 +23,8 @@ private:
     VehicleController* lookedUpVehicle_ = nullptr;
 };
 
+// The tractor's seat: its child tagged "Sittractor", where the walking
+// driver boards. Null when it has none.
+SceneObject* SeatOf(const SceneObject& tractor);
+
 }  // namespace furrow

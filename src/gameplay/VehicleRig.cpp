@@ -66,6 +66,8 @@ void VehicleRig::SetFollowDistance(float distance) {
     if (VehicleCamera* camera = FollowCamera()) camera->TPSDistance = distance;
 }
 
+SceneObject* VehicleRig::FollowView() const { return ChildOf(ChildOf(vehicleCam, 0), 0); }
+
 void VehicleRig::PlayerKinematic(bool status) {
     if (!player.object) return;
     if (auto* body = player.object->GetComponent<Rigidbody>()) body->SetKinematic(status);
@@ -108,7 +110,7 @@ void VehicleRig::OkBtnTrctrPnl() {
     SetActive(walkingCamera, false);
     SetActive(walkingCanvas, false);
     SetActive(vehicleCanvas, true);
-    if (SceneObject* view = ChildOf(ChildOf(vehicleCam, 0), 0)) {
+    if (SceneObject* view = FollowView()) {
         if (auto* camera = view->GetComponent<Camera>()) camera->SetEnabled(true);
         if (auto* listener = view->GetComponent<AudioListener>()) listener->SetEnabled(true);
     }

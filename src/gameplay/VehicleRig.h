@@ -52,6 +52,9 @@ public:
     int32_t contestCamera = 0;
 
     void PlayerKinematic(bool status);
+    // The follow camera's view: child 0 of child 0 of `vehicleCam`, which
+    // carries its camera and audio listener. Null when the scene has none.
+    SceneObject* FollowView() const;
     // The player drives `vehicle` (the tractor or the harvester) and no
     // other: a parked vehicle takes no driving input.
     void TakeTheWheel(VehicleController* vehicle);

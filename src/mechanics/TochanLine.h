@@ -18,15 +18,14 @@ public:
     EventList LostEvent;
 
     bool decided() const { return decided_; }
+    // How far the object is on the player's side of the line, in metres.
+    float Side(const SceneObject& object) const;
 
 protected:
     void OnEnabled() override;
     void OnPhysicsStep() override;
 
 private:
-    // How far the object is on the player's side of the line.
-    float Side(const SceneObject& object) const;
-
     bool decided_ = false;
 };
 

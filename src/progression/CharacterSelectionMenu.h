@@ -57,6 +57,9 @@ public:
 
     static constexpr int32_t kCoinReward = 1000;
 
+    // The model of the tractor on display, or null.
+    PlayerData* OnDisplay() const;
+
 protected:
     void OnCreated() override;
     void OnFirstRun() override;
@@ -69,7 +72,6 @@ private:
     void RefreshDisplay();
     void MarkOwned();
     int32_t SavedTractor() const;
-    PlayerData* OnDisplay() const;
     Routine ScrollDelay();
     Routine PreviousBtn();
     Routine AddPnalRoutine();

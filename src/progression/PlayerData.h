@@ -7,8 +7,8 @@
 
 namespace furrow {
 
-// One tractor model of the garage: its price and whether it starts owned.
-// The descriptive texts are shown by the scene; no code reads them.
+// One tractor model of the garage: its price and whether it starts owned,
+// and the texts its card shows: its name and two figures.
 class PlayerData : public Component {
 public:
     int32_t Number = 0;

@@ -2,6 +2,7 @@
 
 #include "TractorFixture.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Gauge.h"
 #include "platform/vehicle/Dashboard.h"
 #include "platform/vehicle/DrivingButton.h"
 #include "platform/vehicle/DrivingCanvas.h"
@@ -247,6 +248,31 @@ TEST(Dashboard, ReadsTheFirstTractorThatCanBeDrivenNow) {
     w.engine.RunFrame();
     ASSERT_GT(w.Vehicle().Speed(), 5) << "still rolling";
     EXPECT_EQ(dashboard.Speed(), 0) << "the parked tractor's";
+}
+
+// The dial shows what the text shows, with room past the vehicle's top
+// speed; the dashboard's own UI comes up with it.
+TEST(Dashboard, TheDialFollowsTheSpeedAndItsUiComesUpWithIt) {
+    std::vector<std::unique_ptr<SceneObject>> others;
+    others.push_back(std::make_unique<SceneObject>("DashboardUI"));
+    SceneObject& ui = *others.back();
+    ui.SetActive(false);
+    Gauge& dial = ui.AddComponent<Gauge>();
+    others.push_back(std::make_unique<SceneObject>("Dashboard"));
+    Dashboard& dashboard = others.back()->AddComponent<Dashboard>();
+    dashboard.speedGauge = &dial;
+    dashboard.dashboardUI = &ui;
+    TractorWorld w({}, std::move(others));
+    EXPECT_TRUE(ui.ActiveInScene());
+    w.Hold(1, 0, 0);
+    w.Seconds(6);
+    ASSERT_GT(w.Vehicle().Speed(), 5);
+    EXPECT_FLOAT_EQ(dial.value, dashboard.Speed());
+    for (auto [top, dialTop] : {std::pair{22.0f, 30.0f}, {5.0f, 10.0f}, {40.0f, 50.0f}, {0.0f, 10.0f}}) {
+        w.Vehicle().maxspeed = top;
+        w.engine.RunFrame();
+        EXPECT_EQ(dial.maxValue, dialTop) << "top speed " << top;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerHandler.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiGraphics.h"
 #include "platform/ui/UiRect.h"
@@ -17,8 +18,9 @@ namespace {
 
 // The topmost hit below `object`, drawing order: the object, then its
 // children in order, each over what came before.
-void HitIn(SceneObject& object, const UiPlacement& placed, Vector2 position, SceneObject*& top) {
-    if (!object.ActiveInScene()) return;
+void HitIn(const UiEventSystem& events, SceneObject& object, const UiPlacement& placed, Vector2 position,
+           SceneObject*& top) {
+    if (!object.ActiveInScene() || events.HeldBack(object)) return;
     for (const auto& component : object.Components()) {
         auto* graphic = dynamic_cast<UiGraphic*>(component.get());
         if (!graphic || !graphic->raycastTarget || !graphic->IsActiveAndEnabled()) continue;
@@ -27,7 +29,7 @@ void HitIn(SceneObject& object, const UiPlacement& placed, Vector2 position, Sce
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         SceneObject& child = object.Child(i);
-        HitIn(child, ChildPlacement(placed, child), position, top);
+        HitIn(events, child, ChildPlacement(placed, child), position, top);
     }
 }
 
@@ -61,6 +63,16 @@ void UiEventSystem::AddCanvas(Canvas& canvas) {
 
 void UiEventSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
+void UiEventSystem::AddPanelStack(PanelStack& stack) {
+    if (std::find(stacks_.begin(), stacks_.end(), &stack) == stacks_.end()) stacks_.push_back(&stack);
+}
+
+void UiEventSystem::RemovePanelStack(PanelStack& stack) { std::erase(stacks_, &stack); }
+
+bool UiEventSystem::HeldBack(const SceneObject& object) const {
+    return std::any_of(stacks_.begin(), stacks_.end(), [&object](const PanelStack* s) { return s->HoldsBack(object); });
+}
+
 void UiEventSystem::AddFocus(InputField& field) {
     if (std::find(focused_.begin(), focused_.end(), &field) == focused_.end()) focused_.push_back(&field);
 }
@@ -83,7 +95,7 @@ SceneObject* UiEventSystem::HitTest(Vector2 position) const {
     std::vector<Canvas*> canvases = RootCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         SceneObject* top = nullptr;
-        HitIn((*it)->Object(), CanvasPlacement(**it, screen), position, top);
+        HitIn(*this, (*it)->Object(), CanvasPlacement(**it, screen), position, top);
         if (top) return top;
     }
     return nullptr;

@@ -11,6 +11,7 @@ class Canvas;
 class Component;
 class Input;
 class InputField;
+class PanelStack;
 class PointerHandler;
 class SceneObject;
 struct Scene;
@@ -20,7 +21,8 @@ struct Scene;
 // fingers, delivered to the PointerHandler components under them. Canvases
 // with a higher sort order are over lower ones; within a canvas a child is
 // over its parent and a later sibling over an earlier one. Only active,
-// enabled UI graphics that are raycast targets take pointers.
+// enabled UI graphics that are raycast targets take pointers, and none
+// within a panel that a panel stack holds back.
 class UiEventSystem final {
 public:
     // Reads the pointers of `input`, whose frame's state must be read first.
@@ -52,6 +54,11 @@ public:
     void AddFocus(InputField& field);
     void RemoveFocus(const InputField& field);
     const std::vector<InputField*>& FocusedFields() const { return focused_; }
+    // The panel stacks that are on, kept by the stacks themselves.
+    void AddPanelStack(PanelStack& stack);
+    void RemovePanelStack(PanelStack& stack);
+    // The object is a panel waiting behind another: not drawn, not pressed.
+    bool HeldBack(const SceneObject& object) const;
 
     void ReadInput();
     // Lets go of every press as if its pointer had been taken away: each
@@ -75,6 +82,7 @@ private:
 
     const Input& input_;
     std::vector<Canvas*> canvases_;
+    std::vector<PanelStack*> stacks_;
     std::vector<InputField*> focused_;
     std::vector<Press> presses_;
     float coveredBottom_ = 0, coveredTop_ = 0;

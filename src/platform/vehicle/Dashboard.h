@@ -5,14 +5,17 @@
 
 namespace furrow {
 
+class Gauge;
+class SceneObject;
 class Text;
 class VehicleCamera;
 class VehicleController;
 
 // The driving view's dashboard: the vehicle's speed, shown in whole km/h
-// on its text, and the change-camera button, which changes the follow
-// camera's view and then runs `onChangeCamera`, where the game hooks its own
-// response.
+// on its text and on its dial, and the
+// change-camera button, which changes the follow camera's view and then
+// runs `onChangeCamera`, where the game hooks its own response. Its own UI
+// (the speed's canvas) comes up with the driving canvas it sits on.
 class Dashboard : public Component {
 public:
     // Null: the first vehicle in the loaded scenes that can be driven now.
@@ -20,6 +23,8 @@ public:
     // Null: the first follow camera in the loaded scenes.
     VehicleCamera* vehicleCamera = nullptr;
     Text* speedText = nullptr;
+    Gauge* speedGauge = nullptr;
+    SceneObject* dashboardUI = nullptr;
     EventList onChangeCamera;
 
     void ChangeCamera();
@@ -27,6 +32,7 @@ public:
     float Speed() const { return speed_; }
 
 protected:
+    void OnEnabled() override;
     void OnFrame() override;
 
 private:

@@ -112,15 +112,54 @@ void main() {
 }
 )";
 
-// Ten-metre squares in two close greens, so motion over the ground shows.
+// A countryside: meadow grass about the player, its green varied in broad
+// swathes and fine tufts; farther off, a patchwork of fields (stubble,
+// ploughed earth in furrows, young crops, pasture) between hedgerows,
+// faded in with distance so the level's own fields and roads keep their
+// ground.
 constexpr const char* kGroundFragment = R"(
 in vec3 worldPosition;
 out vec4 fragment;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0)), u.x), u.y);
+}
+vec3 Meadow(vec2 p) {
+    float swathe = Noise(p / 37.0) * 0.6 + Noise(p / 11.0) * 0.4;
+    float tuft = Noise(p * 1.7);
+    vec3 lush = vec3(0.33, 0.54, 0.23), dry = vec3(0.47, 0.58, 0.27);
+    return mix(lush, dry, smoothstep(0.35, 0.85, swathe)) * (0.92 + 0.16 * tuft);
+}
+vec3 Field(vec2 p) {
+    vec2 size = vec2(64.0, 46.0);
+    vec2 cell = floor(p / size), inCell = fract(p / size) * size;
+    float kind = Hash(cell + 17.0);
+    float along = Hash(cell + 3.0) < 0.5 ? inCell.x : inCell.y;
+    // The rows fade out far away, where they would shimmer.
+    float rows = 0.5 + 0.5 * sin(along * 2.4) * (1.0 - smoothstep(160.0, 420.0, distance(worldPosition, eye)));
+    vec3 crop;
+    if (kind < 0.3) {
+        crop = Meadow(p) * 0.95;
+    } else if (kind < 0.5) {
+        crop = mix(vec3(0.70, 0.60, 0.30), vec3(0.80, 0.70, 0.38), rows);
+    } else if (kind < 0.68) {
+        crop = mix(vec3(0.36, 0.26, 0.17), vec3(0.46, 0.34, 0.22), rows);
+    } else if (kind < 0.86) {
+        crop = mix(vec3(0.38, 0.56, 0.22), vec3(0.45, 0.62, 0.26), rows);
+    } else {
+        crop = vec3(0.78, 0.74, 0.30) * (0.94 + 0.12 * rows);
+    }
+    float edge = min(min(inCell.x, size.x - inCell.x), min(inCell.y, size.y - inCell.y));
+    vec3 hedge = vec3(0.20, 0.34, 0.15) * (0.85 + 0.3 * Noise(p * 0.9));
+    return mix(hedge, crop, smoothstep(1.2, 2.2, edge));
+}
 void main() {
-    vec2 square = floor(worldPosition.xz / 10.0);
-    float checker = mod(square.x + square.y, 2.0);
-    vec3 grass = mix(vec3(0.36, 0.55, 0.26), vec3(0.40, 0.60, 0.29), checker);
-    fragment = vec4(Lit(grass, vec3(0.0, 1.0, 0.0), worldPosition), 1.0);
+    vec2 p = worldPosition.xz;
+    float far = smoothstep(70.0, 150.0, distance(worldPosition, eye));
+    vec3 ground = mix(Meadow(p), Field(p), far);
+    fragment = vec4(Lit(ground, vec3(0.0, 1.0, 0.0), worldPosition), 1.0);
 }
 )";
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/window/gl/Pictures.h"
@@ -9,10 +10,13 @@
 #include "app/window/ui/Widgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/presentation/GoalPointer.h"
+#include "platform/ui/Gauge.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SteeringWheel.h"
+#include "platform/ui/TextFit.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -32,6 +36,10 @@ constexpr Color kPressedTint{0, 0, 0, 0.2f};
 // scaled far past white (the framebuffer clamps them), as a light wash.
 constexpr Color kHoverPictureTint{4, 4, 4, 0.25f};
 constexpr float kShadowAlpha = 0.6f;
+// A text too long for its rectangle is set smaller, down to this share of
+// its size, and never below this many pixels.
+constexpr float kSmallestShare = 0.6f;
+constexpr float kSmallestText = 10;
 constexpr Color kTypedText{0.1f, 0.1f, 0.12f, 1};
 // Typed text is half the field's height, from a margin of a third of that.
 constexpr float kFieldTextShare = 0.5f;
@@ -48,11 +56,26 @@ bool Below(const SceneObject* object, const SceneObject& ancestor) {
 
 struct UiPass {
     Engine& engine;
+    const UiEventSystem& events;
     WindowPictures& pictures;
     WindowQuads& quads;
     SceneObject* hovered;  // the topmost UI object under the mouse
     bool mouseHeld;
 };
+
+// A UI text inside its rectangle: broken between words and set smaller
+// where it would run past it, with a soft shadow that keeps light text
+// readable on light images.
+void AddUiText(WindowQuads& quads, const Text& text, const ScreenRect& rect, float height) {
+    if (text.text.empty()) return;
+    FittedText fitted = FitText(text.text, rect.Size(), height, std::max(kSmallestText, height * kSmallestShare),
+                                [&quads](std::string_view line, float size) { return quads.TextSize(line, size).x; });
+    std::string shown;
+    for (const std::string& line : fitted.lines) shown += (shown.empty() ? "" : "\n") + line;
+    float drop = std::max(1.0f, std::round(fitted.size / 14));
+    quads.AddText(shown, rect.Center() + Vector2{drop, -drop}, fitted.size, {0, 0, 0, kShadowAlpha * text.color.a});
+    quads.AddText(shown, rect.Center(), fitted.size, text.color);
+}
 
 // The field's text from its left edge, and the caret after it while it has the focus.
 void AddFieldText(WindowQuads& quads, const InputField& field, const ScreenRect& rect) {
@@ -121,7 +144,7 @@ void AddHighlight(const UiPass& pass, SceneObject& object, const ScreenRect& rec
 }
 
 void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& placed) {
-    if (!object.ActiveInScene()) return;
+    if (!object.ActiveInScene() || pass.events.HeldBack(object)) return;
     ScreenRect rect = placed.OnScreen();
     for (const auto& component : object.Components()) {
         if (!component->IsActiveAndEnabled()) continue;
@@ -133,13 +156,12 @@ void AddObject(const UiPass& pass, SceneObject& object, const UiPlacement& place
             AddJoystick(pass.quads, *joystick, rect);
         } else if (auto* wheel = dynamic_cast<SteeringWheel*>(component.get())) {
             AddSteeringWheel(pass.quads, *wheel, rect);
+        } else if (auto* gauge = dynamic_cast<Gauge*>(component.get())) {
+            AddGauge(pass.quads, *gauge, rect);
+        } else if (auto* pointer = dynamic_cast<GoalPointer*>(component.get())) {
+            AddGoalPointer(pass.quads, *pointer, rect);
         } else if (auto* text = dynamic_cast<Text*>(component.get())) {
-            float height = static_cast<float>(text->fontSize) * placed.scale.y;
-            // A soft shadow keeps light text readable on light images.
-            float drop = std::max(1.0f, std::round(height / 14));
-            pass.quads.AddText(text->text, rect.Center() + Vector2{drop, -drop}, height,
-                               {0, 0, 0, kShadowAlpha * text->color.a});
-            pass.quads.AddText(text->text, rect.Center(), height, text->color);
+            AddUiText(pass.quads, *text, rect, static_cast<float>(text->fontSize) * placed.scale.y);
         } else if (auto* field = dynamic_cast<InputField*>(component.get())) {
             AddFieldText(pass.quads, *field, rect);
         } else if (auto* button = dynamic_cast<Button*>(component.get())) {
@@ -158,7 +180,8 @@ void AddCanvases(Engine& engine, std::vector<Canvas*> canvases, WindowPictures& 
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const Input& input = engine.Module<Input>();
-    UiPass pass{engine, pictures, quads, engine.Module<UiEventSystem>().HitTest(input.MousePosition()), input.GetMouseButton(0)};
+    const UiEventSystem& events = engine.Module<UiEventSystem>();
+    UiPass pass{engine, events, pictures, quads, events.HitTest(input.MousePosition()), input.GetMouseButton(0)};
     for (Canvas* canvas : canvases) AddObject(pass, canvas->Object(), CanvasPlacement(*canvas, input.ScreenSize()));
 }
 

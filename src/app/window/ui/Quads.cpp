@@ -112,9 +112,10 @@ namespace {
 
 // Enough sides that a circle a few hundred pixels across looks round.
 constexpr int kCircleSides = 48;
+constexpr float kPi = 3.14159265f;
 
 Vector2 OnCircle(Vector2 center, float radius, int step) {
-    float angle = 2 * 3.14159265f * static_cast<float>(step) / kCircleSides;
+    float angle = 2 * kPi * static_cast<float>(step) / kCircleSides;
     return center + Vector2{std::cos(angle), std::sin(angle)} * radius;
 }
 
@@ -128,11 +129,20 @@ void WindowQuads::AddDisc(Vector2 center, float radius, Color color) {
 }
 
 void WindowQuads::AddRing(Vector2 center, float radius, float thickness, Color color) {
+    AddArc(center, radius, thickness, 0, 2 * kPi, color);
+}
+
+void WindowQuads::AddArc(Vector2 center, float radius, float thickness, float from, float to, Color color) {
     float inner = std::max(0.0f, radius - thickness);
-    if (radius <= 0 || color.a <= 0) return;
-    for (int i = 0; i < kCircleSides; ++i) {
-        Vector2 a = OnCircle(center, inner, i), b = OnCircle(center, radius, i);
-        Vector2 c = OnCircle(center, radius, i + 1), d = OnCircle(center, inner, i + 1);
+    if (radius <= 0 || color.a <= 0 || from == to) return;
+    // As many sides as a whole circle would have over the same angle.
+    int sides = std::max(1, static_cast<int>(std::ceil(std::abs(to - from) / (2 * kPi) * kCircleSides)));
+    auto at = [&](float r, int i) {
+        float angle = from + (to - from) * static_cast<float>(i) / static_cast<float>(sides);
+        return center + Vector2{std::cos(angle), std::sin(angle)} * r;
+    };
+    for (int i = 0; i < sides; ++i) {
+        Vector2 a = at(inner, i), b = at(radius, i), c = at(radius, i + 1), d = at(inner, i + 1);
         AddTriangle(a, b, c, color);
         AddTriangle(a, c, d, color);
     }

@@ -22,11 +22,15 @@ public:
 
     void AddRect(const ScreenRect& rect, Color color);
     void AddLine(Vector2 from, Vector2 to, float thickness, Color color);
+    void AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
     // A frame `thickness` pixels wide just inside the rectangle.
     void AddOutline(const ScreenRect& rect, float thickness, Color color);
     // A filled circle, and a ring `thickness` wide just inside the radius.
     void AddDisc(Vector2 center, float radius, Color color);
     void AddRing(Vector2 center, float radius, float thickness, Color color);
+    // A part of a ring from angle `from` to `to` (radians, counterclockwise
+    // from the right), either way round.
+    void AddArc(Vector2 center, float radius, float thickness, float from, float to, Color color);
     // A picture's texture over the rectangle, its part `uv` (0..1, top row
     // at v = 0) stretched to fit, tinted by `color`.
     void AddPicture(const ScreenRect& rect, const ScreenRect& uv, GLuint texture, Color color);
@@ -48,7 +52,6 @@ private:
     };
 
     void AddQuad(const ScreenRect& screen, const ScreenRect& atlas, GLuint texture, bool coverage, Color color);
-    void AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
     void UseTexture(GLuint texture, bool coverage);
 
     WindowFont font_;
