@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -18,15 +20,18 @@ namespace {
 
 constexpr int kRounds = 20;
 constexpr int kFramesPerScript = 20000;
+// Each of two copies started together writes this many frames, long enough
+// that the two are surely running at once.
+constexpr int kCopyFrames = 3000;
 
 std::string FieldValue(int frame) { return "ploughed in frame " + std::to_string(frame) + std::string(40, '.'); }
 
 // Round R commits "rR/frame" = N and "rR/field/N" together in frame N, so a
 // store that lost or half-kept a frame shows a gap or a mismatch.
-std::string WriterScript(int round) {
+std::string WriterScript(int round, int frames = kFramesPerScript) {
     const std::string prefix = "r" + std::to_string(round) + "/";
     std::string script;
-    for (int frame = 0; frame < kFramesPerScript; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
         script += "set-int " + prefix + "frame " + std::to_string(frame) + "\n";
         script += "set-string " + prefix + "field/" + std::to_string(frame) + " \"" + FieldValue(frame) + "\"\n";
         script += "frames 1\n";
@@ -34,17 +39,32 @@ std::string WriterScript(int round) {
     return script;
 }
 
-pid_t StartWriter(const std::string& script, const std::string& saves) {
+// The game run on a script in the background; what it says goes to
+// `output` (or nowhere), and --fresh is passed when asked for.
+pid_t StartWriter(const std::string& script, const std::string& saves, const std::string& output = "/dev/null",
+                  bool fresh = false) {
     const pid_t child = fork();
     if (child == 0) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
+        const int said = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(said, STDOUT_FILENO);
+        dup2(said, STDERR_FILENO);
         execl(FURROW_BINARY, FURROW_BINARY, "play", "--headless", "--save-dir", saves.c_str(), "--script",
-              script.c_str(), static_cast<char*>(nullptr));
+              script.c_str(), fresh ? "--fresh" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
     }
     return child;
+}
+
+// The exit status of a child, or -signal when a signal ended it.
+int ExitStatus(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Checks that every round's frames up to its last committed one are whole,
@@ -108,6 +128,49 @@ TEST(Durability, KilledWhileWritingEveryStoreStaysReadable) {
             EXPECT_EQ(found.contains(earlier) ? found.at(earlier) : -1, frames) << "round " << earlier << " lost";
         committed = found;
     }
+}
+
+// Two copies of the game started together on a fresh save folder, with and
+// without --fresh: one plays and saves everything, the other says in one
+// line that the folder is in use and exits 2 having touched nothing. Last,
+// a copy started while another holds the folder is turned away the same way.
+TEST(Durability, TwoCopiesOnOneFolderLoseNothing) {
+    TempProject project;
+    auto expectTurnedAway = [](const std::string& said, const std::string& saves) {
+        EXPECT_EQ(said, "furrow: Save folder '" + saves +
+                            "' is in use by another copy of the game; this one neither loads nor saves progress there.\n");
+    };
+    for (int trial = 0; trial < 5; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const std::string saves = (project.Dir() / ("saves" + std::to_string(trial))).string();
+        const bool fresh = trial % 2 == 1;
+        const std::string scripts[] = {project.Write("a.scn", WriterScript(0, kCopyFrames)).string(),
+                                       project.Write("b.scn", WriterScript(1, kCopyFrames)).string()};
+        const std::string said[] = {(project.Dir() / "said-a").string(), (project.Dir() / "said-b").string()};
+        const pid_t copies[] = {StartWriter(scripts[0], saves, said[0], fresh),
+                                StartWriter(scripts[1], saves, said[1], fresh)};
+        const int statuses[] = {ExitStatus(copies[0]), ExitStatus(copies[1])};
+        const Outcome dump = RunFurrow("save dump --save-dir '" + saves + "'");
+        ASSERT_EQ(dump.status, 0) << dump.output.substr(0, 2000);
+        const std::map<int, int> found = ExpectWholeFrames(dump.output, 2);
+        const int winner = statuses[0] == 0 ? 0 : 1;
+        EXPECT_EQ(statuses[winner], 0) << FileText(said[winner]);
+        EXPECT_EQ(statuses[1 - winner], 2) << FileText(said[1 - winner]);
+        expectTurnedAway(FileText(said[1 - winner]), saves);
+        EXPECT_EQ(found, (std::map<int, int>{{winner, kCopyFrames - 1}})) << "what was saved is not one whole copy's";
+    }
+
+    const std::string saves = (project.Dir() / "held").string();
+    const std::string first = project.Write("first.scn", WriterScript(0, kCopyFrames)).string();
+    const pid_t holder = StartWriter(first, saves);
+    while (!std::filesystem::exists(project.Dir() / "held" / "store.db"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const Outcome second = RunFurrow("play --headless --fresh --seconds 1 --save-dir '" + saves + "'");
+    EXPECT_EQ(second.status, 2) << second.output;
+    expectTurnedAway(second.output, saves);
+    EXPECT_EQ(ExitStatus(holder), 0);
+    const Outcome dump = RunFurrow("save dump --save-dir '" + saves + "'");
+    EXPECT_EQ(ExpectWholeFrames(dump.output, 1), (std::map<int, int>{{0, kCopyFrames - 1}}));
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ int RunHeadless(const PlayOptions& options) {
         if (trace) trace << stamp("fault: " + message) << "\n";
     };
     Engine engine(StartPlay(options, true), std::move(sinks));
+    if (engine.Store().FolderInUse()) return 2;  // the store has said which folder
     clock = &engine.GetTime();
     Connection traceLoads = engine.Scenes().sceneLoaded.Connect([&](Scene& scene, const std::string& mode) {
         if (trace) trace << stamp("scene loaded: " + scene.name + " (" + mode + ")") << "\n";

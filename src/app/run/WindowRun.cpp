@@ -49,6 +49,7 @@ int RunWindowed(const PlayOptions& options) {
     EngineSinks sinks{[](const std::string& line) { std::cout << line << "\n"; },
                       [](const std::string& message) { std::cerr << "furrow: " << message << "\n"; }};
     Engine engine(StartPlay(options, false), std::move(sinks));
+    if (engine.Store().FolderInUse()) return 2;  // the store has said which folder
     engine.SetClock(std::make_unique<WallClock>());
     PrepareGame(engine);
     if (!engine.Scenes().ReadBuildList()) return 1;

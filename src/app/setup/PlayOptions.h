@@ -25,11 +25,8 @@ struct PlayOptions {
     int levelSet = 0;
 };
 
-// Removes the save store (and its journal files) from the save directory.
-void ClearSaveStore(const std::filesystem::path& saveDir);
-
-// What every run of `furrow play` starts from, windowed or headless; clears
-// the store first when the run asks for a fresh one.
+// What every run of `furrow play` starts from, windowed or headless; a run
+// that asks for a fresh store starts from an empty one.
 EngineOptions StartPlay(const PlayOptions& options, bool headless);
 
 }  // namespace furrow
