@@ -62,6 +62,17 @@ int ExitStatus(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
+// True once the process has a handler of its own for `signal` (or has
+// ended), as the kernel lists them in /proc/PID/status.
+bool Catches(pid_t process, int signal) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("State:") && line.find('Z') != std::string::npos) return true;
+        if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return true;
+}
+
 std::string FileText(const std::filesystem::path& file) {
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -124,6 +135,42 @@ TEST(Durability, KilledWhileWritingEveryStoreStaysReadable) {
         ASSERT_EQ(dump.status, 0) << dump.output.substr(0, 2000);
         const std::map<int, int> found = ExpectWholeFrames(dump.output, round + 1);
         // What earlier rounds committed is still there, frame for frame.
+        for (const auto& [earlier, frames] : committed)
+            EXPECT_EQ(found.contains(earlier) ? found.at(earlier) : -1, frames) << "round " << earlier << " lost";
+        committed = found;
+    }
+}
+
+// SIGTERM, SIGINT and SIGHUP at random moments while the game writes every
+// frame: it stops at the next frame, saves what was played and exits with
+// 128 + the signal, and every frame it ran is kept whole.
+TEST(Durability, QuitSignalsSaveWhatWasPlayedAndExitWithTheirStatus) {
+    TempProject project;
+    const std::string saves = (project.Dir() / "saves").string();
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    std::map<int, int> committed;
+    for (int round = 0; round < 9; ++round) {
+        const int signal = signals[round % 3];
+        SCOPED_TRACE("round " + std::to_string(round) + ", signal " + std::to_string(signal));
+        const std::string script = project.Write("writer" + std::to_string(round) + ".scn", WriterScript(round));
+        const std::string said = (project.Dir() / ("said" + std::to_string(round))).string();
+        const pid_t writer = StartWriter(script, saves, said);
+        ASSERT_GT(writer, 0);
+        // From the moment the game catches the signal (the store of earlier
+        // rounds is there before this one starts).
+        while (!Catches(writer, signal)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 300000)(random)));
+        kill(writer, signal);
+        EXPECT_EQ(ExitStatus(writer), 128 + signal) << FileText(said);
+        EXPECT_NE(FileText(said).find(": stopped by SIG"), std::string::npos) << FileText(said);
+
+        const Outcome dump = RunFurrow("save dump --save-dir '" + saves + "'");
+        ASSERT_EQ(dump.status, 0) << dump.output.substr(0, 2000);
+        const std::map<int, int> found = ExpectWholeFrames(dump.output, round + 1);
+        EXPECT_TRUE(found.contains(round)) << "the stopped round saved nothing";
         for (const auto& [earlier, frames] : committed)
             EXPECT_EQ(found.contains(earlier) ? found.at(earlier) : -1, frames) << "round " << earlier << " lost";
         committed = found;

@@ -6,6 +6,7 @@
 #include "app/autopilot/AutopilotRun.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/setup/GameSetup.h"
+#include "app/setup/QuitSignals.h"
 #include "platform/core/Engine.h"
 
 namespace furrow {
@@ -14,10 +15,12 @@ namespace {
 
 constexpr double kDefaultSeconds = 10;
 
+
 }  // namespace
 
 int RunHeadless(const PlayOptions& options) {
     if (options.autopilot) return RunAutopilot(options, *options.autopilot);
+    CatchQuitSignals();
     std::ofstream trace;
     if (options.trace) {
         trace.open(*options.trace);
@@ -52,7 +55,9 @@ int RunHeadless(const PlayOptions& options) {
 
     if (options.script) {
         ScenarioRunner runner(engine, std::cout);
-        return runner.Run(*options.script);
+        runner.StopWhen([] { return QuitSignal() ? StoppedBy(QuitSignal()) : std::string(); });
+        int status = runner.Run(*options.script);
+        return status != 0 && QuitSignal() ? 128 + QuitSignal() : status;
     }
     size_t faultsBefore = engine.Faults().size();
     if (engine.Scenes().BuildList().empty() || !engine.Scenes().LoadScene(0)) return 1;
@@ -60,7 +65,11 @@ int RunHeadless(const PlayOptions& options) {
     do {
         engine.RunFrame();
         if (engine.Faults().size() > faultsBefore) return 1;
-    } while (engine.GetTime().time + 1e-9 < seconds && !engine.QuitRequested());
+    } while (engine.GetTime().time + 1e-9 < seconds && !engine.QuitRequested() && !QuitSignal());
+    if (int signal = QuitSignal()) {
+        std::cerr << "furrow: " << StoppedBy(signal) << "\n";
+        return 128 + signal;
+    }
     Scene* scene = engine.Scenes().Current();
     std::cout << "ran " << engine.GetTime().time << " s of game time in " << engine.GetTime().frameCount
               << " frames; scene \"" << (scene ? scene->name : "") << "\"\n";

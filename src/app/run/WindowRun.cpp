@@ -8,6 +8,7 @@
 
 #include "app/run/HeadlessRun.h"
 #include "app/setup/GameSetup.h"
+#include "app/setup/QuitSignals.h"
 #include "app/window/Context.h"
 #include "app/window/Game.h"
 #include "platform/core/Engine.h"
@@ -33,6 +34,8 @@ void PaceFrame(Engine& engine, uint64_t frameStartTicks) {
 }  // namespace
 
 int RunWindowed(const PlayOptions& options) {
+    // Before the window: SDL leaves a handler it finds in place.
+    CatchQuitSignals();
     std::string whyNot;
     std::unique_ptr<WindowContext> window;
     if (DisplayNamed()) {
@@ -64,12 +67,16 @@ int RunWindowed(const PlayOptions& options) {
         return 1;
     }
     WindowGame& game = *drawn;
-    while (!engine.QuitRequested()) {
+    while (!engine.QuitRequested() && !QuitSignal()) {
         uint64_t frameStart = SDL_GetPerformanceCounter();
         window->SetVerticalSync(engine.Settings().vSyncCount > 0);
         if (!game.Frame()) break;
         if (options.seconds && engine.GetTime().time + 1e-9 >= *options.seconds) break;
         PaceFrame(engine, frameStart);
+    }
+    if (int signal = QuitSignal()) {
+        std::cerr << "furrow: " << StoppedBy(signal) << "\n";
+        return 128 + signal;
     }
     if (options.screenshot) {
         std::string failure = game.SaveScreenshot(*options.screenshot);

@@ -145,6 +145,9 @@ void* ScenarioRunner::InstanceAt(const std::string& path, const ClassInfo& info)
 
 void ScenarioRunner::RunFrames(long count) {
     for (long i = 0; i < count; ++i) {
+        if (stopReason_) {
+            if (std::string reason = stopReason_(); !reason.empty()) throw ScenarioFailure(reason);
+        }
         size_t faultsBefore = engine_.Faults().size();
         engine_.RunFrame();
         if (engine_.Faults().size() > faultsBefore) throw ScenarioFailure(engine_.Faults()[faultsBefore]);

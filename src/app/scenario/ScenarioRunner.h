@@ -40,6 +40,10 @@ public:
     //   const ScenarioCommandRegistration drive("drive", "THROTTLE STEER BRAKE", 3, 3, [](auto& runner, auto& words) {...});
     static void Register(std::string name, std::string usage, size_t minWords, size_t maxWords, Command command);
 
+    // Asked before every frame: a reason, once the script is to stop where it
+    // is (the run was told to quit), fails the line with it.
+    void StopWhen(std::function<std::string()> reason) { stopReason_ = std::move(reason); }
+
     Engine& GetEngine() { return engine_; }
     std::ostream& Out() { return out_; }
 
@@ -81,6 +85,7 @@ private:
     Engine& engine_;
     std::ostream& out_;
     std::map<std::string, std::string> state_;
+    std::function<std::string()> stopReason_;
 };
 
 struct ScenarioCommandRegistration {
