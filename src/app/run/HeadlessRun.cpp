@@ -15,6 +15,11 @@ namespace {
 
 constexpr double kDefaultSeconds = 10;
 
+// What the store said about the save folder (a file moved aside, one that
+// cannot be written) leaves a run that plays on from defaults; every other
+// fault of the start is one of the game's data, and fails the run as
+// `furrow validate` fails it.
+bool DataFaultedAtStart(Engine& engine) { return engine.Faults().size() > engine.Store().ReportCount(); }
 
 }  // namespace
 
@@ -51,7 +56,7 @@ int RunHeadless(const PlayOptions& options) {
         if (trace) trace << stamp("scene loaded: " + scene.name + " (" + mode + ")") << "\n";
     });
     PrepareGame(engine);
-    if (!engine.Scenes().ReadBuildList()) return 1;
+    if (!engine.Scenes().ReadBuildList() || DataFaultedAtStart(engine)) return 1;
 
     if (options.script) {
         ScenarioRunner runner(engine, std::cout);
