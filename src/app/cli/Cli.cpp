@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/cli/AssetCheck.h"
 #include "app/run/HeadlessRun.h"
 #include "app/run/WindowRun.h"
 #include "app/setup/DataDir.h"
@@ -83,8 +84,10 @@ int Validate(const std::vector<std::string>& files) {
     } else {
         paths.assign(files.begin(), files.end());
     }
-    // The game's start (its sounds, settings and scene list) is checked too.
+    // The game's start (its sounds, settings and scene list) is checked too,
+    // and the assets the window reads.
     std::vector<std::string> faults = std::move(game.faults);
+    for (auto& fault : AssetFaults(ProjectDir())) faults.push_back(std::move(fault));
     for (const auto& path : paths) {
         for (auto& fault : SceneFaults(path)) faults.push_back(std::move(fault));
     }
