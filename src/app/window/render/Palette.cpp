@@ -11,10 +11,14 @@
 
 namespace furrow {
 
-PaletteRead ReadMaterialPalette(const std::filesystem::path& projectDir) {
-    const std::string name = "assets/materials.json";
+namespace {
+
+constexpr const char* kPaletteFile = "assets/materials.json";
+constexpr Color kUncoloured{};
+
+PaletteRead PaletteOf(const JsonFileRead& file) {
+    const std::string name = kPaletteFile;
     PaletteRead read;
-    JsonFileRead file = ReadJsonFile(projectDir / name, name, projectDir / "assets");
     if (!file.document) {
         read.missing = file.missing;
         read.faults.push_back(file.fault);
@@ -38,9 +42,13 @@ PaletteRead ReadMaterialPalette(const std::filesystem::path& projectDir) {
     return read;
 }
 
-namespace {
-constexpr Color kUncoloured{};
 }  // namespace
+
+PaletteRead ReadMaterialPalette(const std::filesystem::path& projectDir) {
+    return PaletteOf(ReadJsonFile(projectDir / kPaletteFile, kPaletteFile, projectDir / "assets"));
+}
+
+PaletteRead ParseMaterialPalette(const std::string& text) { return PaletteOf(ParseJsonText(text, kPaletteFile)); }
 
 PaletteChanges ApplyPalette(const MaterialPalette& palette, MaterialLibrary& materials) {
     PaletteChanges changes;

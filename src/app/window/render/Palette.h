@@ -30,6 +30,8 @@ struct PaletteRead {
     bool missing = false;  // there is no file (that is a fault too)
 };
 PaletteRead ReadMaterialPalette(const std::filesystem::path& projectDir);
+// The palette written in `text`, as if read from the data folder's file.
+PaletteRead ParseMaterialPalette(const std::string& text);
 // The colours a palette replaced, to put back after a picture taken
 // mid-run, so the run goes on with the materials it had.
 struct PaletteChanges {
