@@ -176,6 +176,25 @@ long ScenarioRunner::Integer(const std::string& word) {
     return value;
 }
 
+double ScenarioRunner::NumberIn(const std::string& word, double lo, double hi, const std::string& what) {
+    double value = Number(word);
+    if (value < lo || value > hi) {
+        float bounds[] = {static_cast<float>(lo), static_cast<float>(hi)};
+        throw ScenarioFailure("expected " + what + " from " + ScriptText(FieldTypeOf<float>(), &bounds[0]) + " to " +
+                              ScriptText(FieldTypeOf<float>(), &bounds[1]) + ", found " + word);
+    }
+    return value;
+}
+
+long ScenarioRunner::IntegerIn(const std::string& word, long lo, long hi, const std::string& what) {
+    long value = Integer(word);
+    if (value < lo || value > hi) {
+        throw ScenarioFailure("expected " + what + " from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                              ", found " + word);
+    }
+    return value;
+}
+
 namespace {
 
 // A script word as a value of T; a failure when it does not read as one.
