@@ -117,7 +117,19 @@ TEST(HostileAssets, ValidateNamesBrokenAssetsByLineOrPointer) {
         {"NoColours", write("assets/materials.json", R"({"colours": {}})"),
          "assets/materials.json: /: expected an object with \"colors\""},
         {"PictureThatIsText", write("assets/pictures/flag.png", "not a picture"),
+         "assets/pictures/flag.png: not a PNG picture"},
+        // The decoder's readers of other formats overflow on such headers.
+        {"PictureInAnotherFormat", write("assets/pictures/flag.png", "P5 2147483648 1 255\n\x01"),
+         "assets/pictures/flag.png: not a PNG picture"},
+        {"JpegWithOverfullTables",
+         write("assets/pictures/flag.jpg", std::string("\xFF\xD8\xFF\xC4\x00\x13\x00", 7) + std::string(16, '\xFF')),
+         "assets/pictures/flag.jpg: not a PNG picture"},
+        {"PngCutShort", write("assets/pictures/flag.png", std::string("\x89PNG\r\n\x1a\n", 8) + "IHDR"),
          "assets/pictures/flag.png: not a picture that can be read"},
+        // A short file whose chunk claims two gigabytes: refused before memory is set aside.
+        {"PngChunkPastTheEnd",
+         write("assets/pictures/flag.png", std::string("\x89PNG\r\n\x1a\n\x7f\xff\xff\xffIDAT", 16) + std::string(64, 'x')),
+         "assets/pictures/flag.png: not a picture that can be read (a part of it runs past the end of the file)"},
         {"PictureTooTall", [](const DataFolder& folder) { WritePng(folder.At("assets/pictures/flag.png"), 1, 5000); },
          "assets/pictures/flag.png: 1 by 5000 pixels, larger than a picture may be (4096 a side)"},
     };

@@ -9,10 +9,43 @@
 
 namespace furrow {
 
+namespace {
+
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// True when every chunk of the PNG lies within the file. The decoder sets
+// memory aside for a chunk as long as its header says before it reads it,
+// so a short file could otherwise ask for gigabytes.
+bool ChunksWithinFile(std::string_view png) {
+    size_t at = kPngSignature.size();
+    while (at + 8 <= png.size()) {
+        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(png[at + i])); };
+        const uint64_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        if (length + 12 > png.size() - at) return false;  // its type, data and check
+        if (png.substr(at + 4, 4) == "IEND") return true;
+        at += static_cast<size_t>(length) + 12;
+    }
+    return at == png.size();
+}
+
+}  // namespace
+
 PictureRead DecodePicture(std::string_view bytes, const std::string& name) {
     PictureRead read;
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         read.fault = name + ": too large to be a picture";
+        return read;
+    }
+    // The decoder reads a dozen formats by their contents, whatever the file
+    // is called, and its readers of the others (JPEG among them) write past
+    // their tables on crafted files. The game's pictures are PNG, and only
+    // PNG is handed to it.
+    if (!bytes.starts_with(kPngSignature)) {
+        read.fault = name + ": not a PNG picture";
+        return read;
+    }
+    if (!ChunksWithinFile(bytes)) {
+        read.fault = name + ": not a picture that can be read (a part of it runs past the end of the file)";
         return read;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
