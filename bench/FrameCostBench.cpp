@@ -26,7 +26,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,65 +35,14 @@
 #include <string>
 #include <vector>
 
-#include "FieldProject.h"
-#include "Serpentine.h"
-#include "app/setup/GameSetup.h"
-#include "gameplay/ActivityManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/input/HeldControls.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
-#include "progression/SavedKeys.h"
+#include "FrameRuns.h"
 
 namespace {
 
 using namespace furrow;
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using namespace furrow::bench;
 
 int levelFrames = 1800;
-
-double MicrosSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-// The sweep's volume over a code-built field, the whole engine frame timed.
-double SweepFrame(int patches) {
-    const bench::FieldSize size = bench::SizeFor(patches);
-    Engine engine;
-    engine.SetClock(std::make_unique<VirtualClock>(50));
-    auto scene = std::make_unique<Scene>();
-    scene->roots.push_back(bench::BuildField(size));
-    auto plough = std::make_unique<SceneObject>("Plough");
-    plough->AddComponent<Rigidbody>().SetKinematic(true);
-    auto& volume = plough->AddComponent<BoxCollider>();
-    volume.SetSize({bench::kSwath, 1, 2});
-    volume.SetTrigger(true);
-    SceneObject& ploughRef = *plough;
-    scene->roots.push_back(std::move(plough));
-    bench::Serpentine path(size);
-    engine.Scenes().Activate(std::move(scene));
-    engine.RunFrame();
-    const int steps = std::min(6000, static_cast<int>(path.Length() / (bench::kSpeed * bench::kStep)));
-    std::vector<double> micros;
-    for (int i = 1; i <= steps; ++i) {
-        bench::Pose pose = path.At(bench::kSpeed * bench::kStep * static_cast<float>(i));
-        ploughRef.GetTransform().SetPose(pose.position, Quaternion::Euler({0, pose.yaw, 0}));
-        auto start = Clock::now();
-        engine.RunFrame();
-        double spent = MicrosSince(start);
-        if (path.OverField(pose)) micros.push_back(spent);
-    }
-    return Median(micros);
-}
 
 double FieldBuiltInCode(int patches) {
     Engine engine;
@@ -103,73 +51,6 @@ double FieldBuiltInCode(int patches) {
     scene->roots.push_back(bench::BuildField(bench::SizeFor(patches)));
     engine.Scenes().Activate(std::move(scene));
     return MicrosSince(start) / 1000;
-}
-
-struct LevelRun {
-    std::unique_ptr<Engine> engine;
-    double loadMs = 0;
-};
-
-LevelRun StartLevel(const std::filesystem::path& project) {
-    EngineOptions options;
-    options.projectDir = project;
-    LevelRun run{std::make_unique<Engine>(options)};
-    Engine& engine = *run.engine;
-    engine.SetClock(std::make_unique<VirtualClock>(60));
-    PrepareGame(engine);
-    if (!engine.Scenes().ReadBuildList()) {
-        std::fprintf(stderr, "the build's scene list cannot be read\n");
-        std::exit(1);
-    }
-    Write(engine.Store(), keys::LevelMode, 1);
-    Write(engine.Store(), keys::LevelsCultivation, 1);
-    auto start = Clock::now();
-    engine.Scenes().LoadScene("GamePlay");
-    engine.RunFrame();
-    run.loadMs = MicrosSince(start) / 1000;
-    return run;
-}
-
-void CheckFaults(Engine& engine) {
-    if (engine.Faults().empty()) return;
-    std::fprintf(stderr, "fault: %s\n", engine.Faults().front().c_str());
-    std::exit(1);
-}
-
-// Cultivation level 1 with the plough working its first strips at full
-// throttle, or with the driver standing on foot where the level puts him.
-double LevelFrame(const std::filesystem::path& project, bool driving) {
-    LevelRun run = StartLevel(project);
-    Engine& engine = *run.engine;
-    for (int i = 0; i < 75; ++i) engine.RunFrame();  // the tractor is placed a second in
-    ActivityManager& manager = *ActivityManager::Instance(engine);
-    SceneObject* tractor = nullptr;
-    Vector3 level = manager.Setup().cultivationLevels.at(1)->GetTransform().Position();
-    int strip = 0;
-    auto startStrip = [&] {
-        // 1,800 frames work three strips; a longer run works them again.
-        Vector3 at = level + Vector3{21.5f + 4.0f * static_cast<float>(strip++ % 3), 0.1f, 12};
-        TeleportBody(*tractor, at, Quaternion{});
-    };
-    if (driving) {
-        SceneObject* pickUp = manager.Setup().cultivationLevels.at(1)->FindChild("PloughPoint");
-        manager.Rig().OkBtnTrctrPnl();
-        manager.Rig().EnableTractorPloghing(pickUp ? pickUp->FindChild("Pos") : nullptr);
-        manager.Rig().Ploughing();
-        manager.Rig().OkAttachPanel();
-        tractor = manager.Rig().player.object;
-        engine.Module<HeldControls>().script = {1, 0, 0};
-        startStrip();
-    }
-    std::vector<double> micros;
-    for (int frame = 0; frame < levelFrames; ++frame) {
-        auto start = Clock::now();
-        engine.RunFrame();
-        micros.push_back(MicrosSince(start));
-        if (tractor && tractor->GetTransform().Position().z > level.z + 66) startStrip();
-    }
-    CheckFaults(engine);
-    return Median(micros);
 }
 
 // The most memory this process has held resident, in kilobytes, since it
@@ -248,9 +129,12 @@ int main(int argc, char** argv) {
         {"sweep, whole engine frame, 1,200 patches", "us", [] { return SweepFrame(1200); }},
         {"sweep, whole engine frame, 12,000 patches", "us", [] { return SweepFrame(12000); }},
         {"sweep, whole engine frame, 120,000 patches", "us", [] { return SweepFrame(120000); }},
-        {"driving frame, cultivation 1, 1,200 patches", "us", [&] { return LevelFrame(small.Dir(), true); }},
-        {"driving frame, cultivation 1, 120,000 patches", "us", [&] { return LevelFrame(large.Dir(), true); }},
-        {"on-foot frame, cultivation 1, 1,200 patches", "us", [&] { return LevelFrame(small.Dir(), false); }},
+        {"driving frame, cultivation 1, 1,200 patches", "us",
+         [&] { return LevelFrame(small.Dir(), true, levelFrames); }},
+        {"driving frame, cultivation 1, 120,000 patches", "us",
+         [&] { return LevelFrame(large.Dir(), true, levelFrames); }},
+        {"on-foot frame, cultivation 1, 1,200 patches", "us",
+         [&] { return LevelFrame(small.Dir(), false, levelFrames); }},
         {"1,200-patch level loaded from its scene file", "ms",
          [&] {
              smallLoad = LoadInChild(small.Dir());

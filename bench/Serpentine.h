@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace furrow::bench {
 
@@ -91,6 +92,16 @@ inline std::unique_ptr<SceneObject> BuildField(FieldSize size) {
         }
     }
     return field;
+}
+
+// The working volume: a kinematic body carrying the 4 m x 1 m x 2 m trigger.
+inline std::unique_ptr<SceneObject> BuildPlough() {
+    auto plough = std::make_unique<SceneObject>("Plough");
+    plough->AddComponent<Rigidbody>().SetKinematic(true);
+    auto& volume = plough->AddComponent<BoxCollider>();
+    volume.SetSize({kSwath, 1, 2});
+    volume.SetTrigger(true);
+    return plough;
 }
 
 }  // namespace furrow::bench

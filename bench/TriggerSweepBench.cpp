@@ -59,6 +59,7 @@ public:
 const ClassRegistration<SweepCounter> counterClass("SweepCounter", [](auto&) {});
 
 using bench::BuildField;
+using bench::BuildPlough;
 
 double Percentile(std::vector<double> samples, double p) {
     if (samples.empty()) return 0;
@@ -73,11 +74,7 @@ void BM_FieldIndexSweep(benchmark::State& state) {
         Engine engine;
         auto scene = std::make_unique<Scene>();
         scene->roots.push_back(BuildField(size));
-        auto plough = std::make_unique<SceneObject>("Plough");
-        plough->AddComponent<Rigidbody>().SetKinematic(true);
-        auto& volume = plough->AddComponent<BoxCollider>();
-        volume.SetSize({kSwath, 1, 2});
-        volume.SetTrigger(true);
+        std::unique_ptr<SceneObject> plough = BuildPlough();
         SweepCounter& counter = plough->AddComponent<SweepCounter>();
         SceneObject& ploughRef = *plough;
         Serpentine path(size);

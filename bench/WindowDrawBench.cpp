@@ -2,10 +2,15 @@
 // many boxes seen from one camera with a canvas of buttons over them; a
 // field of patches, half of them worked, seen from behind a tractor; the
 // cultivation level as the player starts it, with its field grown to
-// 120,000 patches too; and the menu's garage with its showroom.
+// 120,000 patches too; and the menu's garage with its showroom. The level
+// is also played as a window plays it, whole frames with the process's CPU
+// time (the software GL's threads included), and with a key held down.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "FieldProject.h"
@@ -163,6 +169,128 @@ void BM_DrawCultivationLevel(benchmark::State& state) {
     DrawFrames(state, *engine, *window, state.range(0));
 }
 BENCHMARK(BM_DrawCultivationLevel)->Arg(1200)->Arg(120000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The level of cultivation 1 started as the player starts it, in a window.
+struct PlayedLevel {
+    std::unique_ptr<WindowContext> window;
+    std::unique_ptr<bench::FieldProject> project;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<WindowGame> game;
+};
+
+PlayedLevel PlayLevel(benchmark::State& state, int patches) {
+    PlayedLevel played;
+    played.window = OpenWindow(state);
+    if (!played.window) return played;
+    played.project = std::make_unique<bench::FieldProject>(bench::LevelGridFor(patches));
+    played.engine = StartScene(state, played.project->Dir(), "GamePlay", [](SaveStore& store) {
+        Write(store, keys::LevelMode, 1);
+        Write(store, keys::LevelsCultivation, 1);
+    });
+    if (!played.engine) return played;
+    ActivityManager::Instance(*played.engine)->Rig().OkBtnTrctrPnl();
+    played.engine->RunFrame();
+    played.game = std::make_unique<WindowGame>(*played.engine, *played.window);
+    return played;
+}
+
+// One whole windowed frame: the events, the engine's frame, the drawing and
+// the picture shown, finished.
+void PlayFrame(WindowGame& game) {
+    game.Frame();
+    glFinish();
+}
+
+double CpuMs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Whole frames of the level: the CPU column is the process's (the software
+// GL's threads, which stand in for a graphics card, included), the time
+// column the wall clock's, so `fps` is what the window shows; `game_cpu_ms`
+// is the CPU time of the game's own thread a frame.
+void BM_PlayCultivationLevel(benchmark::State& state) {
+    PlayedLevel played = PlayLevel(state, static_cast<int>(state.range(0)));
+    if (!played.game) return;
+    double gameCpu = 0;
+    for (auto _ : state) {
+        double start = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        PlayFrame(*played.game);
+        gameCpu += CpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["game_cpu_ms"] = gameCpu / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlayCultivationLevel)
+    ->Arg(1200)
+    ->Arg(120000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void PushKey(uint32_t type, bool repeat) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = SDLK_k;
+    event.key.keysym.scancode = SDL_SCANCODE_K;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void PushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+    SDL_PushEvent(&event);
+}
+
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A key held over the level: each frame brings one more of its repeats
+// (a key-down and the letter's text), 600 in all. The counters are the
+// median process CPU time of a frame (ms) with no key, over the first and
+// the last hundred repeats, and the slowest frame with the key held: a
+// window that stays responsive keeps them alike.
+void BM_HoldKeyOverTheLevel(benchmark::State& state) {
+    PlayedLevel played = PlayLevel(state, static_cast<int>(state.range(0)));
+    if (!played.game) return;
+    constexpr int kRepeats = 600;
+    std::vector<double> quiet, held;
+    for (auto _ : state) {
+        quiet.clear();
+        held.clear();
+        for (int frame = 0; frame < 100; ++frame) {
+            double start = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+            PlayFrame(*played.game);
+            quiet.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - start);
+        }
+        PushKey(SDL_KEYDOWN, false);
+        PushText("k");
+        PlayFrame(*played.game);
+        for (int repeat = 0; repeat < kRepeats; ++repeat) {
+            PushKey(SDL_KEYDOWN, true);
+            PushText("k");
+            double start = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+            PlayFrame(*played.game);
+            held.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - start);
+        }
+        PushKey(SDL_KEYUP, false);
+        PlayFrame(*played.game);
+    }
+    state.counters["no_key_ms"] = MedianOf(quiet);
+    state.counters["first_100_ms"] = MedianOf({held.begin(), held.begin() + 100});
+    state.counters["last_100_ms"] = MedianOf({held.end() - 100, held.end()});
+    state.counters["slowest_ms"] = *std::max_element(held.begin(), held.end());
+}
+BENCHMARK(BM_HoldKeyOverTheLevel)->Arg(120000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The menu's garage: its panel over the showroom's tractor.
 void BM_DrawGarage(benchmark::State& state) {

@@ -1,6 +1,6 @@
 # Installed like a Linux game: the executable in bin/, its scenes and assets
 # in share/furrow/ (where it looks beside its bin/), a desktop entry, icons,
-# AppStream metadata, and the copyright file and changelog in
+# AppStream metadata, the man page, and the copyright file and changelog in
 # share/doc/furrow/. The Debian package moves the executable to /usr/games
 # and the data to /usr/share/games/furrow, as Debian keeps games.
 include(GNUInstallDirs)
@@ -9,16 +9,15 @@ include(GNUInstallDirs)
 # through this link beside it, so no path of the build is compiled in.
 file(CREATE_LINK ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/furrow-data SYMBOLIC)
 
-set(FURROW_VERSION 0.1.0)
 # The changelog and the metadata's newest release name the package's version.
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelog_head LIMIT_COUNT 1)
-if(NOT changelog_head MATCHES "^furrow \\(${FURROW_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/changelog: the newest entry is not version ${FURROW_VERSION}, the package's")
+if(NOT changelog_head MATCHES "^furrow \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog: the newest entry is not version ${PROJECT_VERSION}, the package's")
 endif()
 set(metainfo ${PROJECT_SOURCE_DIR}/assets/linux/io.github.furrow.metainfo.xml)
 file(STRINGS ${metainfo} newest_release REGEX "<release " LIMIT_COUNT 1)
-if(NOT newest_release MATCHES "version=\"${FURROW_VERSION}\"")
-  message(FATAL_ERROR "${metainfo}: the newest release is not version ${FURROW_VERSION}, the package's")
+if(NOT newest_release MATCHES "version=\"${PROJECT_VERSION}\"")
+  message(FATAL_ERROR "${metainfo}: the newest release is not version ${PROJECT_VERSION}, the package's")
 endif()
 
 # The icon in the sizes desktops look for, drawn from the SVG.
@@ -42,6 +41,13 @@ add_custom_command(OUTPUT ${changelog}.gz
   COMMAND gzip -9nf ${changelog}
   DEPENDS packaging/changelog VERBATIM)
 list(APPEND package_files ${changelog}.gz)
+# The man page, with the game's version; a test checks it names every option.
+set(manpage ${CMAKE_BINARY_DIR}/man/furrow.6)
+configure_file(docs/furrow.6.in ${manpage} @ONLY)
+add_custom_command(OUTPUT ${manpage}.gz
+  COMMAND gzip -9nkf ${manpage}
+  DEPENDS ${manpage} VERBATIM)
+list(APPEND package_files ${manpage}.gz)
 add_custom_target(furrow_package_files ALL DEPENDS ${package_files})
 
 install(TARGETS furrow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -51,10 +57,11 @@ install(FILES assets/linux/furrow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/a
 install(FILES assets/linux/furrow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/copyright ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/furrow)
+install(FILES ${manpage}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME furrow)
-set(CPACK_PACKAGE_VERSION ${FURROW_VERSION})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Furrow developers <furrow-dev@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tractor game of cargo runs, field work and pulling contests")
 set(CPACK_PACKAGE_DESCRIPTION [=[
@@ -71,11 +78,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries' packages come from what the executable links. The rest is
-# loaded at run time, out of shlibdeps' sight: the font, and the OpenGL and
-# EGL libraries SDL and libepoxy open for the window (without them the game
-# can only run headless).
+# loaded at run time, out of shlibdeps' sight: the OpenGL and EGL libraries
+# SDL and libepoxy open for the window (without them the game can only run
+# headless). The font ships with the game's data.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
 # The release build carries debug info; the package ships the stripped executable.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianLayout.cmake)
@@ -94,4 +101,6 @@ if(FURROW_TESTS)
   add_test(NAME packaging.installed-game-finds-its-data
     COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DDIR=${CMAKE_BINARY_DIR}/install-check
       -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
+  furrow_test_home(${CMAKE_BINARY_DIR}/install-check/home)
+  set_tests_properties(packaging.installed-game-finds-its-data PROPERTIES ENVIRONMENT "${furrow_test_environment}")
 endif()

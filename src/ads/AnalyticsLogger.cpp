@@ -1,29 +1,13 @@
 #include "ads/AnalyticsLogger.h"
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
-#include <fstream>
 #include <iostream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/LogFile.h"
 
 namespace furrow {
 
 namespace {
-
-std::string UtcStamp() {
-    using namespace std::chrono;
-    auto now = system_clock::now();
-    std::time_t seconds = system_clock::to_time_t(now);
-    auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
-    return text;
-}
 
 std::string NameProblem(std::string_view name) {
     if (name.empty()) return "the name is empty";
@@ -40,8 +24,13 @@ std::string NameProblem(std::string_view name) {
 }  // namespace
 
 AnalyticsLogger::AnalyticsLogger(Engine& engine) : engine_(engine) {
-    if (!engine_.Options().saveDir.empty()) file_ = engine_.Options().saveDir / "analytics.log";
+    if (!engine_.Options().saveDir.empty()) {
+        log_ = std::make_unique<CappedLogFile>(engine_.Options().saveDir / "analytics.log");
+        file_ = log_->File();
+    }
 }
+
+AnalyticsLogger::~AnalyticsLogger() = default;
 
 void AnalyticsLogger::LogEvent(std::string_view name) {
     if (std::string problem = NameProblem(name); !problem.empty()) {
@@ -49,13 +38,8 @@ void AnalyticsLogger::LogEvent(std::string_view name) {
         return;
     }
     events_.emplace_back(name);
-    if (file_.empty() || writeFailed_) return;
-    std::error_code ignored;
-    std::filesystem::create_directories(file_.parent_path(), ignored);
-    std::ofstream out(file_, std::ios::app);
-    out << UtcStamp() << '\t' << name << '\n';
-    out.flush();
-    if (!out) {
+    if (!log_ || writeFailed_) return;
+    if (!log_->Append(UtcStamp() + '\t' + std::string(name))) {
         writeFailed_ = true;
         std::cerr << "furrow: analytics events cannot be written to " << file_.string() << "; keeping them in memory\n";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,16 +10,19 @@
 
 namespace furrow {
 
+class CappedLogFile;
 class Engine;
 
 // The game's analytics: events by name, appended with a time stamp (UTC,
 // to the millisecond) to analytics.log in the save directory, one
-// "STAMP<TAB>NAME" line each. Without a save directory events are only
+// "STAMP<TAB>NAME" line each, capped and rotated as the game's log is
+// (analytics.log.1 and older beside it). Without a save directory events are only
 // kept in memory. A log that cannot be written is mentioned once on the
 // error stream and never stops the game.
 class AnalyticsLogger final : public EngineModule {
 public:
     explicit AnalyticsLogger(Engine& engine);
+    ~AnalyticsLogger() override;
 
     // A name that is empty, too long or holds control characters is
     // reported as a fault and not logged.
@@ -32,6 +36,7 @@ public:
 
 private:
     Engine& engine_;
+    std::unique_ptr<CappedLogFile> log_;
     std::filesystem::path file_;
     std::vector<std::string> events_;
     bool writeFailed_ = false;

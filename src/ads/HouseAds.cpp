@@ -6,7 +6,7 @@
 namespace furrow {
 
 HouseAds::HouseAds(std::vector<BannerSlot> slots, Timing timing)
-    : slots_(std::move(slots)), shown_(slots_.size(), false), timing_(timing) {}
+    : slots_(std::move(slots)), shown_(slots_.size(), false), bannerNumbers_(slots_.size(), 0), timing_(timing) {}
 
 bool HouseAds::HasSlot(int slot) const {
     return std::any_of(slots_.begin(), slots_.end(), [slot](const BannerSlot& s) { return s.slot == slot; });
@@ -14,7 +14,9 @@ bool HouseAds::HasSlot(int slot) const {
 
 void HouseAds::ShowBanner(int slot) {
     for (size_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i].slot == slot) shown_[i] = true;
+        if (slots_[i].slot != slot || shown_[i]) continue;
+        shown_[i] = true;
+        bannerNumbers_[i] = nextNumber_++;
     }
 }
 
@@ -33,9 +35,17 @@ bool HouseAds::BannerShown(int slot) const {
     return false;
 }
 
+uint64_t HouseAds::BannerNumber(int slot) const {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].slot == slot) return bannerNumbers_[i];
+    }
+    return 0;
+}
+
 void HouseAds::Open(FullScreen kind, double seconds) {
     fullScreen_ = kind;
     secondsLeft_ = seconds;
+    fullScreenNumber_ = nextNumber_++;
 }
 
 void HouseAds::ShowInterstitial() {

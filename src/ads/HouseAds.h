@@ -14,7 +14,7 @@ struct BannerSlot {
     int slot = 0;
     std::string kind = "banner";  // "banner" or "medium-rectangle"
     std::string anchor = "top";   // top, bottom, top-left, ..., centre
-    Vector2 size{320, 50};        // pixels
+    Vector2 size{320, 50};        // density-independent units (pixels at 160 dots an inch)
 };
 
 // The local advert backend: house adverts for the game's own overlays, with
@@ -45,12 +45,17 @@ public:
     void HideBanner(int slot);
     void HideAllBanners();
     bool BannerShown(int slot) const;
+    // Adverts are numbered as they come on (banners as they are shown, and
+    // full-screen adverts), so each can show the next house campaign.
+    uint64_t BannerNumber(int slot) const;
+    uint64_t FullScreenNumber() const { return fullScreenNumber_; }
 
     // Ignored while a full-screen advert or a loading countdown is on.
     void ShowInterstitial();
     void ShowLoadingInterstitial();
     bool InterstitialOpen() const { return fullScreen_ == FullScreen::Interstitial; }
     bool LoadingCountdownRunning() const { return loadingLeft_.has_value(); }
+    bool FullScreenOpen() const { return fullScreen_ != FullScreen::None; }
     void CloseInterstitial();
 
     // Opens the rewarded advert for `request`; while another full-screen
@@ -76,6 +81,9 @@ private:
 
     std::vector<BannerSlot> slots_;
     std::vector<bool> shown_;
+    std::vector<uint64_t> bannerNumbers_;
+    uint64_t nextNumber_ = 0;
+    uint64_t fullScreenNumber_ = 0;
     Timing timing_;
     FullScreen fullScreen_ = FullScreen::None;
     double secondsLeft_ = 0;

@@ -7,6 +7,7 @@
 #include "gameplay/DrivingSound.h"
 #include "gameplay/LevelSetup.h"
 #include "gameplay/MissionOutcome.h"
+#include "gameplay/MissionPanels.h"
 #include "gameplay/VehicleRig.h"
 #include "platform/core/Component.h"
 #include "platform/core/Signal.h"
@@ -54,12 +55,13 @@ private:
     void ListenToFieldWork();
 
     // The jobs, in the order they are built: the later ones use the earlier.
+    MissionPanels panels_;
     AdvertCues adverts_{*this};
-    VehicleRig rig_{*this, adverts_};
+    VehicleRig rig_{*this, adverts_, panels_};
     LevelSetup setup_{*this, rig_};
     DrivingSound sound_{*this, rig_, adverts_};
-    MissionOutcome outcome_{*this, setup_, rig_, sound_, adverts_};
-    Briefings briefings_{*this, rig_, adverts_};
+    MissionOutcome outcome_{*this, setup_, rig_, sound_, adverts_, panels_};
+    Briefings briefings_{*this, rig_, adverts_, panels_};
     std::vector<Connection> fieldWork_;
 };
 

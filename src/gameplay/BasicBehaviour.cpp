@@ -148,11 +148,12 @@ void BasicBehaviour::OnTriggerEnter(Collider& other) {
 }
 
 // The view moves into the cab and the driver figure takes the seat; the
-// trigger goes, so that this happens once.
+// trigger goes, so that this happens once. However the driver came to the
+// seat, the board-the-tractor panel then hands over to the driving view.
 void BasicBehaviour::Board(SceneObject& seatTrigger) {
     ActivityManager* manager = ActivityManager::Instance(GetEngine());
     if (!manager) return;
-    const VehicleRig& rig = manager->Rig();
+    VehicleRig& rig = manager->Rig();
     if (rig.walkingCamera) {
         if (auto* orbit = rig.walkingCamera->GetComponent<ThirdPersonOrbitCamBasic>()) orbit->SetEnabled(false);
     }
@@ -166,6 +167,7 @@ void BasicBehaviour::Board(SceneObject& seatTrigger) {
     }
     if (set) SetActive(set->Chracter, true);
     seatTrigger.SetActive(false);
+    rig.SeatTaken();
 }
 
 }  // namespace furrow

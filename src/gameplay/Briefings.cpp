@@ -5,6 +5,7 @@
 
 #include "ads/AdService.h"
 #include "gameplay/AdvertCues.h"
+#include "gameplay/MissionPanels.h"
 #include "gameplay/VehicleRig.h"
 #include "mechanics/TypeWriterEffect.h"
 #include "platform/core/Component.h"
@@ -59,16 +60,17 @@ void Briefings::InfoPanelAdd() { owner_.StartRoutine(OpenBriefing()); }
 // widget, which types what it holds on its first frame, the next one.
 Routine Briefings::OpenBriefing() {
     co_await Wait(kBriefingDelay);
-    SetActive(infoPanel, true);
+    panels_.Open(infoPanel);
     SetInfoText();
     adverts_.BannerSoon();
 }
 
 void Briefings::SetInfoText() {
     SaveStore& store = owner_.GetEngine().Store();
+    // The second level set briefs from its own level keys.
     const int32_t mode = Read(store, keys::LevelMode);
-    const int32_t level = mode == 1 ? Read(store, keys::LevelsCultivation) : Read(store, keys::Levels);
-    const std::optional<std::string_view> statement = Statement(mode, level);
+    const IntKey* key = LevelKeyOf(mode, Read(store, keys::GameMode));
+    const std::optional<std::string_view> statement = key ? Statement(mode, Read(store, *key)) : std::nullopt;
     if (!statement) return;
     TypeWriterEffect* typing = TypeWriterEffect::instance(owner_.GetEngine());
     if (!typing) {
@@ -83,7 +85,7 @@ void Briefings::SetInfoText() {
 void Briefings::OkBtnInfo() { Close(infoPanel); }
 
 void Briefings::FieldPnl() {
-    SetActive(fieldPanel, true);
+    panels_.Open(fieldPanel);
     adverts_.BannerSoon();
 }
 

@@ -10,6 +10,7 @@ namespace furrow {
 
 class AdvertCues;
 class Component;
+class MissionPanels;
 class SceneObject;
 class VehicleRig;
 
@@ -18,7 +19,8 @@ class VehicleRig;
 // end with it.
 class Briefings {
 public:
-    Briefings(Component& owner, VehicleRig& rig, AdvertCues& adverts) : owner_(owner), rig_(rig), adverts_(adverts) {}
+    Briefings(Component& owner, VehicleRig& rig, AdvertCues& adverts, MissionPanels& panels)
+        : owner_(owner), rig_(rig), adverts_(adverts), panels_(panels) {}
 
     // Set in the scene.
     SceneObject* infoPanel = nullptr;  // the briefing, typed by the TypeWriterEffect inside it
@@ -44,6 +46,7 @@ private:
     Component& owner_;
     VehicleRig& rig_;
     AdvertCues& adverts_;
+    MissionPanels& panels_;
 };
 
 }  // namespace furrow

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Physics.h"
 #include "platform/vehicle/DrivingCanvas.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -115,9 +116,36 @@ void LevelSetup::LoadLevelCultivation() {
 void LevelSetup::LoadTochan() {
     if (Read(owner_.GetEngine().Store(), keys::LevelMode) != 2) return;
     SetActive(rig_.vehicleCam, false);
+    // The contest starts in the cab: given the wheel first, the tractor is
+    // held by the contest's count until it lets go.
+    rig_.TakeTheWheel(rig_.player.vehicle);
     SetActive(contest, true);
     TochanComponentsEnable();
     if (rig_.player.vehicle) rig_.player.vehicle->maxspeed = 5;
+    contestMarks_.clear();
+    for (SceneObject* tractor : opponents) {
+        if (tractor && tractor->ActiveInScene()) contestMarks_.push_back({tractor, {}, {}});
+    }
+    if (rig_.player.object) contestMarks_.push_back({rig_.player.object, {}, {}});
+    for (Mark& mark : contestMarks_) {
+        mark.position = mark.object->GetTransform().Position();
+        mark.rotation = mark.object->GetTransform().Rotation();
+    }
+}
+
+// Switched off and on, the line and the opponent's pull start anew and the
+// chain is made again at the marks' distance.
+void LevelSetup::RestartTochan() {
+    if (contestMarks_.empty()) return;
+    for (const Mark& mark : contestMarks_) {
+        TeleportBody(*mark.object, mark.position, mark.rotation);
+        if (mark.object != rig_.player.object) {
+            mark.object->SetActive(false);
+            mark.object->SetActive(true);
+        }
+    }
+    SetActive(contest, false);
+    SetActive(contest, true);
 }
 
 void LevelSetup::TochanComponentsEnable() {

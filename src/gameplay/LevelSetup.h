@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "progression/SavedKeys.h"
 
 namespace furrow {
@@ -54,8 +55,18 @@ public:
     void LoadLevelCultivation();
     void LoadTochan();
     void TochanComponentsEnable();
+    // The contest again, in the same scene: both tractors back on their
+    // marks, the line undecided, the opponent pulling from the start.
+    void RestartTochan();
 
 private:
+    // Where a tractor of the contest stood as the contest began.
+    struct Mark {
+        SceneObject* object;
+        Vector3 position;
+        Quaternion rotation;
+    };
+
     void ShowModeGroup();
     // The driving canvas starts in the control mode chosen in the settings
     // menu; a stored choice outside 0 to 2 leaves the scene's mode.
@@ -67,6 +78,7 @@ private:
 
     Component& owner_;
     VehicleRig& rig_;
+    std::vector<Mark> contestMarks_;
 };
 
 }  // namespace furrow

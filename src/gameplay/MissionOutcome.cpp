@@ -8,6 +8,7 @@
 #include "gameplay/AdvertCues.h"
 #include "gameplay/DrivingSound.h"
 #include "gameplay/LevelSetup.h"
+#include "gameplay/MissionPanels.h"
 #include "gameplay/VehicleRig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -22,6 +23,7 @@ namespace furrow {
 
 void MissionOutcome::CompleteMission(const IntKey& passedKey, int32_t selectedLevel, int32_t& current) {
     adverts_.InterstitialBehind(driving.adsLoading);
+    panels_.CloseOpen();
     SetActive(rig_.vehicleUI, false);
     SetActive(rig_.vehicleCam, false);
     SetActive(completeCanvas, true);
@@ -46,6 +48,7 @@ void MissionOutcome::CompletedLevelCultivation() {
 
 void MissionOutcome::FailLevel() {
     adverts_.InterstitialBehind(driving.adsLoading);
+    panels_.CloseOpen();
     sound_.EnginesOff();
     sound_.MusicOff();
     SetActive(failPanel, true);
@@ -126,16 +129,26 @@ void MissionOutcome::Next() {
     sound_.MusicOn();
     sound_.ButtonClick();
     adverts_.LoadingInterstitial();
+    // The next level of the set being played, in that set's own scene.
     SaveStore& store = owner_.GetEngine().Store();
-    int32_t mode = Read(store, keys::LevelMode);
-    auto advance = [&](const IntKey& key, size_t count) {
-        int32_t level = Read(store, key);
-        if (level == static_cast<int32_t>(count)) return;
-        Write(store, key, SaturatingAdd(level, 1));
-        LoadSceneIn("GamePlay", driving);
-    };
-    if (mode == 0) advance(keys::Levels, setup_.cargoLevels.size());
-    if (mode == 1) advance(keys::LevelsCultivation, setup_.cultivationLevels.size());
+    const int32_t mode = Read(store, keys::LevelMode);
+    const int32_t set = Read(store, keys::GameMode);
+    const IntKey* key = LevelKeyOf(mode, set);
+    if (mode == 2) return ContestAgain();
+    if (!key) return;
+    const size_t count = mode == 0 ? setup_.cargoLevels.size() : setup_.cultivationLevels.size();
+    const int32_t level = Read(store, *key);
+    if (level == static_cast<int32_t>(count)) return;
+    Write(store, *key, SaturatingAdd(level, 1));
+    LoadSceneIn(set == 1 ? "GamePlay 1" : "GamePlay", driving);
+}
+
+// The contest is decided: Next plays it again on the driving view, without
+// a scene change.
+void MissionOutcome::ContestAgain() {
+    SetActive(completeCamera, false);
+    SetActive(completedPanel, false);
+    setup_.RestartTochan();
 }
 
 void MissionOutcome::LoadSceneIn(std::string sceneName, const View& view) {

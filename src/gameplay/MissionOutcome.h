@@ -14,6 +14,7 @@ class AudioSource;
 class Component;
 class DrivingSound;
 class LevelSetup;
+class MissionPanels;
 class SceneObject;
 class Text;
 class VehicleRig;
@@ -32,9 +33,9 @@ public:
         SceneObject* pause = nullptr;
     };
 
-    MissionOutcome(Component& owner, const LevelSetup& setup, VehicleRig& rig, DrivingSound& sound,
-                   AdvertCues& adverts)
-        : owner_(owner), setup_(setup), rig_(rig), sound_(sound), adverts_(adverts) {}
+    MissionOutcome(Component& owner, LevelSetup& setup, VehicleRig& rig, DrivingSound& sound,
+                   AdvertCues& adverts, MissionPanels& panels)
+        : owner_(owner), setup_(setup), rig_(rig), sound_(sound), adverts_(adverts), panels_(panels) {}
 
     // Set in the scene.
     SceneObject* completedPanel = nullptr;
@@ -76,15 +77,17 @@ private:
     void LoadSceneIn(std::string sceneName, const View& view);
     // Back from the completion view to the driving canvas.
     void LeaveCompletion();
+    void ContestAgain();
     // The driving scene of the saved level set, or null for a set that does not exist.
     const char* RetryScene();
     Routine LoadSceneAsync(std::string sceneName, Text* percent);
 
     Component& owner_;
-    const LevelSetup& setup_;
+    LevelSetup& setup_;
     VehicleRig& rig_;
     DrivingSound& sound_;
     AdvertCues& adverts_;
+    MissionPanels& panels_;
 };
 
 }  // namespace furrow

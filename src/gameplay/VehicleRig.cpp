@@ -5,6 +5,7 @@
 #include "gameplay/AdvertCues.h"
 #include "gameplay/Equipments.h"
 #include "gameplay/Implements.h"
+#include "gameplay/MissionPanels.h"
 #include "gameplay/ThirdPersonOrbitCamBasic.h"
 #include "mechanics/Fields.h"
 #include "platform/audio/AudioListener.h"
@@ -70,20 +71,39 @@ void VehicleRig::PlayerKinematic(bool status) {
     if (auto* body = player.object->GetComponent<Rigidbody>()) body->SetKinematic(status);
 }
 
+void VehicleRig::TakeTheWheel(VehicleController* vehicle) {
+    for (VehicleController* each : {player.vehicle, harvester}) {
+        if (each) each->canControl = each == vehicle;
+    }
+}
+
 // Boarding.
 
+SceneObject* VehicleRig::BoardingPanel() const {
+    switch (Read(owner_.GetEngine().Store(), keys::LevelMode)) {
+        case 0: return tractorPanelCargo;
+        case 1: return tractorPanelCultivation;
+        default: return nullptr;
+    }
+}
+
 void VehicleRig::EnableTractorControl() {
-    int32_t mode = Read(owner_.GetEngine().Store(), keys::LevelMode);
-    if (mode == 1) SetActive(tractorPanelCultivation, true);
-    if (mode == 0) SetActive(tractorPanelCargo, true);
+    if (boarded_) return;
+    if (SceneObject* panel = BoardingPanel()) panels_.Open(panel);
     adverts_.BannerSoon();
 }
 
+void VehicleRig::SeatTaken() {
+    SceneObject* panel = BoardingPanel();
+    if (panel && panel->ActiveSelf()) return;
+    EnableTractorControl();
+}
+
 void VehicleRig::OkBtnTrctrPnl() {
+    boarded_ = true;
+    TakeTheWheel(player.vehicle);
     PlayerKinematic(false);
-    int32_t mode = Read(owner_.GetEngine().Store(), keys::LevelMode);
-    if (mode == 1) SetActive(tractorPanelCultivation, false);
-    if (mode == 0) SetActive(tractorPanelCargo, false);
+    SetActive(BoardingPanel(), false);
     SetActive(walkingDriver, false);
     SetActive(walkingCamera, false);
     SetActive(walkingCanvas, false);
@@ -109,6 +129,7 @@ void VehicleRig::ChangeVehicleAtCamera() {
         camera->TPSPitch = 10;
         camera->TPSOffset = {0.8f, 0, 0.35f};
     }
+    TakeTheWheel(harvester);
     SetActive(vehicleCam, false);
     owner_.StartRoutine(HandOverToHarvester());
 }
@@ -157,7 +178,7 @@ void VehicleRig::EnableTractorPloghing(SceneObject* marker) {
 }
 
 void VehicleRig::AttachPanel() {
-    SetActive(attachPanel, true);
+    panels_.Open(attachPanel);
     adverts_.BannerSoon();
 }
 
@@ -300,7 +321,19 @@ void VehicleRig::FieldFinished(bool byHarvester) {
     if (!byHarvester) PlayerKinematic(true);
 }
 
+// A level that starts the driver on foot parks the vehicles until he
+// boards.
 void VehicleRig::PlaceWalkingDriver(const SceneObject& marker) {
+    TakeTheWheel(nullptr);
+    // The dog keeps the place at the driver's side that the scene gives it.
+    if (dog && walkingDriver) {
+        const Transform& from = walkingDriver->GetTransform();
+        const Quaternion back = from.Rotation().Inverse();
+        const Vector3 beside = back * (dog->GetTransform().Position() - from.Position());
+        const Quaternion turned = back * dog->GetTransform().Rotation();
+        const Quaternion facing = marker.GetTransform().Rotation();
+        dog->GetTransform().SetPose(marker.GetTransform().Position() + facing * beside, facing * turned);
+    }
     PlaceAt(walkingDriver, marker);
     // The camera kept the heading the driver had in the scene file.
     if (auto* orbit = walkingCamera ? walkingCamera->GetComponent<ThirdPersonOrbitCamBasic>() : nullptr) {

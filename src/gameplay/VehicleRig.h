@@ -8,6 +8,7 @@
 namespace furrow {
 
 class AdvertCues;
+class MissionPanels;
 class Component;
 class Equipments;
 struct Implement;
@@ -25,7 +26,8 @@ public:
     // A part of the implement set, as named in Equipments.
     using Part = SceneObject* Equipments::*;
 
-    VehicleRig(Component& owner, AdvertCues& adverts) : owner_(owner), adverts_(adverts) {}
+    VehicleRig(Component& owner, AdvertCues& adverts, MissionPanels& panels)
+        : owner_(owner), adverts_(adverts), panels_(panels) {}
 
     // Set in the scene (the tractor by the level set-up).
     PlayerTractor player;
@@ -50,9 +52,16 @@ public:
     int32_t contestCamera = 0;
 
     void PlayerKinematic(bool status);
+    // The player drives `vehicle` (the tractor or the harvester) and no
+    // other: a parked vehicle takes no driving input.
+    void TakeTheWheel(VehicleController* vehicle);
 
-    // Boarding.
+    // Boarding. Once the player has boarded, the boarding point opens
+    // nothing more: the tractor may drive through it.
     void EnableTractorControl();
+    // The driver took the seat: the board-the-tractor panel opens, unless
+    // the boarding point already opened it.
+    void SeatTaken();
     void OkBtnTrctrPnl();
     void ChangeVehicleAtCamera();
 
@@ -87,6 +96,8 @@ public:
     void PlaceTractor(const SceneObject& marker);
 
 private:
+    // The board-the-tractor panel of the saved mode, or null (the contest has none).
+    SceneObject* BoardingPanel() const;
     void EnableTrolley(Part trolley, SceneObject* marker);
     void SelectImplement(Part implement);
     void PutOn(const Implement& implement);
@@ -102,6 +113,8 @@ private:
 
     Component& owner_;
     AdvertCues& adverts_;
+    MissionPanels& panels_;
+    bool boarded_ = false;
 };
 
 }  // namespace furrow

@@ -15,6 +15,8 @@ namespace {
 const ClassRegistration<OpponentPull> registration("OpponentPull", [](auto& c) {
     c.Field("pullForce", &OpponentPull::pullForce);
     c.Field("throttleCurve", &OpponentPull::throttleCurve);
+    c.Field("waitForStart", &OpponentPull::waitForStart);
+    c.Operation("StartPull", &OpponentPull::StartPull);
     c.Operation("Stop", &OpponentPull::Stop);
     c.Check([](OpponentPull& pull, std::vector<std::string>& problems) {
         if (!pull.Object().template GetComponent<Rigidbody>()) problems.push_back("OpponentPull needs a Rigidbody to pull");
@@ -28,6 +30,8 @@ const ClassRegistration<OpponentPull> registration("OpponentPull", [](auto& c) {
 });
 
 }  // namespace
+
+void OpponentPull::StartPull() { waiting_ = false; }
 
 void OpponentPull::Stop() { stopped_ = true; }
 
@@ -48,10 +52,11 @@ float OpponentPull::ThrottleAt(float seconds) const {
 void OpponentPull::OnEnabled() {
     pulling_ = 0;
     stopped_ = false;
+    waiting_ = waitForStart;
 }
 
 void OpponentPull::OnPhysicsStep() {
-    if (stopped_) return;
+    if (stopped_ || waiting_) return;
     Rigidbody* body = Object().GetComponent<Rigidbody>();
     if (!body) return;
     Vector3 forward = GetTransform().Forward();

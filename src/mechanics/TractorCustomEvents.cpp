@@ -1,5 +1,6 @@
 #include "mechanics/TractorCustomEvents.h"
 
+#include "mechanics/VehicleCollider.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -14,6 +15,7 @@ const ClassRegistration<TractorCustomEvents> registration("TractorCustomEvents",
     c.Field("TimeToDisable", &T::TimeToDisable);
     c.Field("DelayEventTime", &T::DelayEventTime);
     c.Field("TriggerTagToDetect", &T::TriggerTagToDetect);
+    c.Field("VehicleOnly", &T::VehicleOnly);
     c.Field("CreateEvent", &T::CreateEvent);
     c.Field("BeginEvent", &T::BeginEvent);
     c.Field("EnabledEvent", &T::EnabledEvent);
@@ -42,12 +44,16 @@ void TractorCustomEvents::OnDisabled() { DisabledEvent.Invoke(); }
 
 void TractorCustomEvents::OnDestroyed() { RemovedEvent.Invoke(); }
 
+bool TractorCustomEvents::Answers(const Collider& other) const {
+    return other.Object().CompareTag(TriggerTagToDetect) && (!VehicleOnly || IsVehicle(other));
+}
+
 void TractorCustomEvents::OnTriggerEnter(Collider& other) {
-    if (other.Object().CompareTag(TriggerTagToDetect)) TriggerEnterEvent.Invoke();
+    if (Answers(other)) TriggerEnterEvent.Invoke();
 }
 
 void TractorCustomEvents::OnTriggerLeave(Collider& other) {
-    if (other.Object().CompareTag(TriggerTagToDetect)) TriggerExitEvent.Invoke();
+    if (Answers(other)) TriggerExitEvent.Invoke();
 }
 
 Routine TractorCustomEvents::AfterTime() {

@@ -17,6 +17,9 @@ public:
     float TimeToDisable = 5;
     float DelayEventTime = 5;
     std::string TriggerTagToDetect = "Player";
+    // Of those, only a vehicle counts, not the walking driver: set on a
+    // mission's own triggers, which the player meets driving.
+    bool VehicleOnly = false;
     EventList CreateEvent;
     EventList BeginEvent;
     EventList EnabledEvent;
@@ -37,6 +40,7 @@ protected:
     void OnDestroyed() override;
 
 private:
+    bool Answers(const Collider& other) const;
     Routine AfterTime();
     Routine DisableSelf();
 };

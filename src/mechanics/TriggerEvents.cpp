@@ -1,5 +1,6 @@
 #include "mechanics/TriggerEvents.h"
 
+#include "mechanics/VehicleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
@@ -9,25 +10,28 @@ namespace furrow {
 namespace {
 
 const ClassRegistration<TriggerEvents> registration("TriggerEvents", [](auto& c) {
+    c.Field("VehicleOnly", &TriggerEvents::VehicleOnly);
     c.Field("EnterEvent", &TriggerEvents::EnterEvent);
     c.Field("ExitEvent", &TriggerEvents::ExitEvent);
     c.Field("StayEvent", &TriggerEvents::StayEvent);
 });
 
-bool IsPlayer(const Collider& other) { return other.Object().CompareTag("Player"); }
-
 }  // namespace
 
+bool TriggerEvents::Answers(const Collider& other) const {
+    return other.Object().CompareTag("Player") && (!VehicleOnly || IsVehicle(other));
+}
+
 void TriggerEvents::OnTriggerEnter(Collider& other) {
-    if (IsPlayer(other)) EnterEvent.Invoke();
+    if (Answers(other)) EnterEvent.Invoke();
 }
 
 void TriggerEvents::OnTriggerStay(Collider& other) {
-    if (IsPlayer(other)) StayEvent.Invoke();
+    if (Answers(other)) StayEvent.Invoke();
 }
 
 void TriggerEvents::OnTriggerLeave(Collider& other) {
-    if (IsPlayer(other)) ExitEvent.Invoke();
+    if (Answers(other)) ExitEvent.Invoke();
 }
 
 }  // namespace furrow

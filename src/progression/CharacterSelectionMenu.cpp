@@ -150,9 +150,12 @@ void CharacterSelectionMenu::ShowTractor(int32_t index) {
     }
 }
 
+// The buttons follow at once, not at the next frame: a click read before
+// that frame's refresh acts on the tractor that shows now.
 void CharacterSelectionMenu::RefreshDisplay() {
     if (PlayerData* data = OnDisplay(); data && BuyPlayer) BuyPlayer->SetText(std::to_string(data->PurchasingMoney) + "$");
     CheckBuy();
+    ButtonStatus();
 }
 
 void CharacterSelectionMenu::MarkOwned() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
@@ -42,11 +43,24 @@ const ClassRegistration<L> registration("LevelSelectionManager", [](auto& c) {
     c.Field("Unlockedindex", &L::Unlockedindex);
     c.Field("currentLevelCultivation", &L::currentLevelCultivation);
     c.Field("UnlockedindexCultivation", &L::UnlockedindexCultivation);
+    c.Field("LevelsCity", &L::city, &L::CityPage::levels);
+    c.Field("LevelsCityCultivation", &L::city, &L::CityPage::levelsCultivation);
+    c.Field("LockCity", &L::city, &L::CityPage::lock);
+    c.Field("LockCityCultivation", &L::city, &L::CityPage::lockCultivation);
+    c.Field("tochinCityLock", &L::city, &L::CityPage::tochinLock);
+    c.Field("tochinCitybtn", &L::city, &L::CityPage::tochinbtn);
+    c.Field("tochinVideoBtn", &L::tochinVideoBtn);
+    c.Field("cargoVideoBtn", &L::cargoVideoBtn);
     c.Operation("SelectLevel", &L::SelectLevel);
     c.Operation("SelectLevelCultivation", &L::SelectLevelCultivation);
     c.Operation("SelectLevelTochan", &L::SelectLevelTochan);
+    c.Operation("SelectLevelCity", &L::SelectLevelCity);
+    c.Operation("SelectLevelCityCultivation", &L::SelectLevelCityCultivation);
+    c.Operation("SelectLevelTochanCity", &L::SelectLevelTochanCity);
+    c.Operation("SelectCityCargo", &L::SelectCityCargo);
     c.Operation("TochinVideo", &L::TochinVideo);
     c.Operation("GiveReward", &L::GiveReward);
+    c.Operation("CargoVideo", &L::CargoVideo);
     c.Operation("AutosyncOff", &L::AutosyncOff);
     c.Operation("UnlockLevel", &L::UnlockLevel);
     c.Operation("UnlockLevelCultivation", &L::UnlockLevelCultivation);
@@ -54,6 +68,8 @@ const ClassRegistration<L> registration("LevelSelectionManager", [](auto& c) {
     c.Check([](L& map, std::vector<std::string>& problems) {
         CheckLocksCover(map.Levels, map.Lock, "Lock", problems);
         CheckLocksCover(map.LevelsCultivation, map.LockCultivation, "LockCultivation", problems);
+        CheckLocksCover(map.city.levels, map.city.lock, "LockCity", problems);
+        CheckLocksCover(map.city.levelsCultivation, map.city.lockCultivation, "LockCityCultivation", problems);
     });
 });
 
@@ -88,6 +104,16 @@ void OpenButtons(const std::vector<Button*>& buttons, int32_t& current, int32_t 
     }
 }
 
+// The second page's buttons open as far as the counter allows, whatever
+// the first page's scene choice.
+void OpenPage(const std::vector<Button*>& buttons, const std::vector<SceneObject*>& locks, int32_t passed) {
+    MakeUnavailable(buttons);
+    HideLocks(locks, buttons.size(), passed);
+    for (size_t i = 0; i < OpenCount(passed, buttons.size()); ++i) {
+        if (buttons[i]) buttons[i]->interactable = true;
+    }
+}
+
 MenuHost* Menu(Engine& engine) { return MenuHost::Current(engine); }
 
 }  // namespace
@@ -103,14 +129,25 @@ void LevelSelectionManager::OnDestroyed() {
 void LevelSelectionManager::OnFirstRun() {
     CheckUnlockedLevels();
     CheckUnlockedLevelsCultivation();
+    UnlockCityPage();
     const SaveStore& store = GetEngine().Store();
     if (Read(store, keys::LevelPassedCultivation) > 1 || Read(store, keys::TochanVideo) == 1) OpenTochan();
+}
+
+void LevelSelectionManager::UnlockCityPage() {
+    const SaveStore& store = GetEngine().Store();
+    OpenPage(city.levels, city.lock, Read(store, keys::LevelPassed));
+    OpenPage(city.levelsCultivation, city.lockCultivation, Read(store, keys::LevelPassedCultivation));
 }
 
 void LevelSelectionManager::CheckUnlockedLevels() {
     MakeUnavailable(Levels);
     UnlockLevel();
+    ShowCargoVideo();
 }
+
+// GiveReward opens no more once the index read at the last rebuild is past 3.
+void LevelSelectionManager::ShowCargoVideo() { SetActive(cargoVideoBtn, Unlockedindex <= 3); }
 
 void LevelSelectionManager::CheckUnlockedLevelsCultivation() {
     MakeUnavailable(LevelsCultivation);
@@ -144,46 +181,55 @@ void LevelSelectionManager::GiveReward() {
         Write(store, keys::LevelPassed, SaturatingAdd(Read(store, keys::LevelPassed), 1));
     }
     CheckUnlockedLevels();
+    UnlockCityPage();
 }
 
-void LevelSelectionManager::SelectLevel(int32_t index) {
-    SaveStore& store = GetEngine().Store();
-    Write(store, keys::LevelMode, 0);
-    Write(store, keys::GameMode, 0);
-    Write(store, keys::Levels, index);
-    AddPanel();
-}
+void LevelSelectionManager::SelectLevel(int32_t index) { Choose(0, 0, &keys::Levels, index); }
 
 void LevelSelectionManager::SelectLevelCultivation(int32_t index) {
-    SaveStore& store = GetEngine().Store();
-    Write(store, keys::LevelMode, 1);
-    Write(store, keys::GameMode, 0);
-    Write(store, keys::LevelsCultivation, index);
-    AddPanel();
+    Choose(1, 0, &keys::LevelsCultivation, index);
 }
 
 // The contest has no level of its own: the level keys stay as they are.
-void LevelSelectionManager::SelectLevelTochan() {
-    SaveStore& store = GetEngine().Store();
-    Write(store, keys::LevelMode, 2);
-    Write(store, keys::GameMode, 0);
-    GetEngine().Settings().autoSyncTransforms = false;
-    AddPanel();
+void LevelSelectionManager::SelectLevelTochan() { Choose(2, 0, nullptr, 0); }
+
+void LevelSelectionManager::SelectLevelCity(int32_t index) { Choose(0, 1, &keys::LevelsCity, index); }
+
+void LevelSelectionManager::SelectLevelCityCultivation(int32_t index) {
+    Choose(1, 1, &keys::LevelsCityCultivation, index);
 }
+
+void LevelSelectionManager::SelectLevelTochanCity() { Choose(2, 1, nullptr, 0); }
+
+// The second set's cargo run at the level its key holds.
+void LevelSelectionManager::SelectCityCargo() { Choose(0, 1, nullptr, 0); }
+
+// The mode, the level set and the level are written in this order; the
+// contest switches the transform sync off. Then the road to the set's
+// driving scene.
+void LevelSelectionManager::Choose(int32_t mode, int32_t set, const SavedKey<int32_t>* levelKey, int32_t index) {
+    SaveStore& store = GetEngine().Store();
+    Write(store, keys::LevelMode, mode);
+    Write(store, keys::GameMode, set);
+    if (levelKey) Write(store, *levelKey, index);
+    if (mode == 2) GetEngine().Settings().autoSyncTransforms = false;
+    StartRoutine(AddPanelRoutine(set == 1 ? "GamePlay 1" : "GamePlay"));
+}
+
 
 void LevelSelectionManager::AutosyncOff() { GetEngine().Settings().autoSyncTransforms = true; }
 
 // Each press starts its own road to the driving scene.
-void LevelSelectionManager::AddPanel() { StartRoutine(AddPanelRoutine()); }
+void LevelSelectionManager::AddPanel() { StartRoutine(AddPanelRoutine("GamePlay")); }
 
-Routine LevelSelectionManager::AddPanelRoutine() {
+Routine LevelSelectionManager::AddPanelRoutine(std::string SceneName) {
     SetActive(AddsPanel, true);
     co_await Wait(kCoverSeconds);
     if (MenuHost* menu = Menu(GetEngine())) menu->ShowInterstitial();
     co_await Wait(kAfterAdvertSeconds);
     SetActive(loadingPanel, true);
     SetActive(AddsPanel, false);
-    StartRoutine(LoadSceneAsync("GamePlay"));
+    StartRoutine(LoadSceneAsync(std::move(SceneName)));
 }
 
 std::string LevelSelectionManager::PercentText(float progress) { return LoadingPercentText(progress); }
@@ -204,15 +250,27 @@ Routine LevelSelectionManager::LoadSceneAsync(std::string SceneName) {
 }
 
 void LevelSelectionManager::TochinVideo() {
+    ShowRewarded([this] { Giverewardtochin(); });
+}
+
+void LevelSelectionManager::CargoVideo() {
+    ShowRewarded([this] { GiveReward(); });
+}
+
+void LevelSelectionManager::ShowRewarded(std::function<void()> reward) {
     MenuHost* menu = Menu(GetEngine());
     if (!menu) return;
-    RewardCallbacks callbacks = RewardOnce([this] { Giverewardtochin(); }, [this] { RewardFail(); });
+    RewardCallbacks callbacks = RewardOnce(std::move(reward), [this] { RewardFail(); });
     menu->ShowRewarded(std::move(callbacks.onReward), std::move(callbacks.onFailure));
 }
 
+// The contest opens on both pages, and its advert button goes.
 void LevelSelectionManager::OpenTochan() {
-    SetActive(tochinLock, false);
-    if (tochinbtn) tochinbtn->interactable = true;
+    for (auto [lock, button] : {std::pair{tochinLock, tochinbtn}, std::pair{city.tochinLock, city.tochinbtn}}) {
+        SetActive(lock, false);
+        if (button) button->interactable = true;
+    }
+    SetActive(tochinVideoBtn, false);
 }
 
 void LevelSelectionManager::Giverewardtochin() {

@@ -77,6 +77,10 @@ struct MadeIntKey {
 // "BoolData0", "BoolData12": the index in plain decimal, no padding.
 MadeIntKey TractorOwnershipKey(int32_t tractorIndex);
 
+// The level key of a "LevelMode" (cargo 0, cultivation 1) in a level set
+// ("GameMode" 0 or 1), or null: the contest has no level.
+const IntKey* LevelKeyOf(int32_t levelMode, int32_t gameMode);
+
 // Reads and writes go through the typed names only.
 int32_t Read(const SaveStore& store, IntKey key);
 float Read(const SaveStore& store, FloatKey key);

@@ -7,6 +7,7 @@
 #include "../platform/TempProject.h"
 #include "ads/AnalyticsLogger.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LogFile.h"
 
 namespace furrow::testing {
 namespace {
@@ -47,6 +48,19 @@ TEST(AnalyticsLogger, ALogThatCannotBeWrittenDoesNotStopTheGame) {
     EXPECT_TRUE(logger.WriteFailed());
     EXPECT_EQ(logger.Events().size(), 2u);
     EXPECT_TRUE(engine.Faults().empty());
+}
+
+// A log grown to its cap in earlier runs is moved aside, not grown on.
+TEST(AnalyticsLogger, TheLogIsCappedAndRotated) {
+    TempProject project;
+    const std::string full(CappedLogFile::kDefaultCap, '#');
+    project.Write("save/analytics.log", full);
+    EngineOptions options;
+    options.saveDir = project.Dir() / "save";
+    Engine engine(options);
+    engine.Module<AnalyticsLogger>().LogEvent("MainMenu");
+    EXPECT_EQ(Read(options.saveDir / "analytics.log.1"), full);
+    EXPECT_TRUE(std::regex_match(Read(options.saveDir / "analytics.log"), std::regex(R"([-:.\dTZ]+\tMainMenu\n)")));
 }
 
 TEST(AnalyticsLogger, NamesThatWouldBreakTheLogAreRefused) {

@@ -6,12 +6,12 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
 #include <thread>
 
+#include "../FileBytes.h"
 #include "../platform/TempProject.h"
 #include "RunFurrow.h"
 
@@ -71,11 +71,6 @@ bool Catches(pid_t process, int signal) {
         if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
     }
     return true;
-}
-
-std::string FileText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Checks that every round's frames up to its last committed one are whole,
@@ -164,8 +159,8 @@ TEST(Durability, QuitSignalsSaveWhatWasPlayedAndExitWithTheirStatus) {
         while (!Catches(writer, signal)) std::this_thread::sleep_for(std::chrono::microseconds(200));
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 300000)(random)));
         kill(writer, signal);
-        EXPECT_EQ(ExitStatus(writer), 128 + signal) << FileText(said);
-        EXPECT_NE(FileText(said).find(": stopped by SIG"), std::string::npos) << FileText(said);
+        EXPECT_EQ(ExitStatus(writer), 128 + signal) << FileBytes(said);
+        EXPECT_NE(FileBytes(said).find(": stopped by SIG"), std::string::npos) << FileBytes(said);
 
         const Outcome dump = RunFurrow("save dump --save-dir '" + saves + "'");
         ASSERT_EQ(dump.status, 0) << dump.output.substr(0, 2000);
@@ -201,9 +196,9 @@ TEST(Durability, TwoCopiesOnOneFolderLoseNothing) {
         ASSERT_EQ(dump.status, 0) << dump.output.substr(0, 2000);
         const std::map<int, int> found = ExpectWholeFrames(dump.output, 2);
         const int winner = statuses[0] == 0 ? 0 : 1;
-        EXPECT_EQ(statuses[winner], 0) << FileText(said[winner]);
-        EXPECT_EQ(statuses[1 - winner], 2) << FileText(said[1 - winner]);
-        expectTurnedAway(FileText(said[1 - winner]), saves);
+        EXPECT_EQ(statuses[winner], 0) << FileBytes(said[winner]);
+        EXPECT_EQ(statuses[1 - winner], 2) << FileBytes(said[1 - winner]);
+        expectTurnedAway(FileBytes(said[1 - winner]), saves);
         EXPECT_EQ(found, (std::map<int, int>{{winner, kCopyFrames - 1}})) << "what was saved is not one whole copy's";
     }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../physics/PhysicsProbe.h"
+#include "../physics/TractorFixture.h"
 #include "../presentation/Stage.h"
 #include "mechanics/ButtonEvent.h"
 #include "mechanics/CollisionEvent.h"
@@ -211,6 +212,50 @@ TEST(TriggerEventsRelay, OnlyThePlayerTagEntersStaysAndLeaves) {
         EXPECT_EQ(enters, c.enters) << c.tag;
         EXPECT_EQ(stays, c.stays) << c.tag;
         EXPECT_EQ(exits, c.exits) << c.tag;
+    }
+}
+
+// A mission's own trigger (VehicleOnly) answers a vehicle, parked or
+// driven, never the walking driver, though all carry the "Player" tag;
+// without it, a relay answers each of them. Both trigger relays the same way.
+TEST(VehicleOnlyRelays, AnswerAVehicleAndNotTheWalkingDriver) {
+    struct Case {
+        const char* name;
+        bool vehicleOnly;
+        bool walking;  // the walking driver enters, else a tractor
+        bool heard;
+    };
+    const Case cases[] = {
+        {"WalkingDriver", true, true, false},
+        {"Tractor", true, false, true},
+        {"AnyWalkingDriver", false, true, true},
+        {"AnyTractor", false, false, true},
+    };
+    for (const Case& c : cases) {
+        for (bool custom : {false, true}) {
+            RelayStage stage;
+            if (custom) {
+                auto& relay = stage.gate->AddComponent<TractorCustomEvents>();
+                relay.VehicleOnly = c.vehicleOnly;
+                stage.Bind(relay.TriggerEnterEvent, "Enter");
+                stage.Bind(relay.TriggerExitEvent, "Exit");
+            } else {
+                auto& relay = stage.gate->AddComponent<TriggerEvents>();
+                relay.VehicleOnly = c.vehicleOnly;
+                stage.Bind(relay.EnterEvent, "Enter");
+                stage.Bind(relay.ExitEvent, "Exit");
+            }
+            SceneObject& tractor = stage.Root(MakeTractor("Tractor", {100, 0, 0}));
+            tractor.SetTag("Player");
+            stage.cart->SetTag("Player");
+            stage.Start();
+            Collider& entering =
+                c.walking ? static_cast<Collider&>(*stage.cartBox) : *tractor.GetComponent<BoxCollider>();
+            stage.engine.Module<Physics>().TouchTrigger(*stage.gateBox, entering);
+            stage.Seconds(0.1);
+            EXPECT_EQ(stage.Take(), c.heard ? (Log{"Enter", "Exit"}) : Log{})
+                << c.name << (custom ? " (TractorCustomEvents)" : " (TriggerEvents)");
+        }
     }
 }
 

@@ -5,7 +5,11 @@
 
 #include "../physics/PhysicsProbe.h"
 #include "../presentation/Stage.h"
+#include "mechanics/OrbitFollowedVehicle.h"
 #include "mechanics/SmoothOrbitCam.h"
+#include "mechanics/TochanLine.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/input/Input.h"
 #include "platform/presentation/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -297,6 +301,56 @@ TEST(OrbitCam, WithoutATargetNothingMoves) {
     s.Frames(5);
     EXPECT_FLOAT_EQ(s.rig->velocityX, 5);
     EXPECT_EQ(s.RigAt(), (Vector3{}));
+}
+
+// The completion rig, switched on, circles the vehicle the driving camera
+// follows; following nothing (the pulling contest), it circles a focus kept
+// between the two tractors of the contest line that is on, far enough out
+// for both.
+TEST(OrbitFollowedVehicle, CirclesTheFollowedVehicleOrTheContestsTwoTractors) {
+    OrbitStage stage;
+    SceneObject& followObject = stage.Add("FollowCamera");
+    auto& follow = followObject.AddComponent<VehicleCamera>();
+    SceneObject& tractor = stage.Add("Tractor");
+    tractor.GetTransform().SetPosition({0, 0, 0});
+    SceneObject& opponent = stage.Add("Opponent");
+    opponent.GetTransform().SetPosition({0, 0, -8});
+    SceneObject& otherTractor = stage.Add("Other tractor", false);
+    SceneObject& focus = stage.Add("Focus");
+    auto line = [&](const char* name, SceneObject& player) {
+        auto& made = stage.Add(name).AddComponent<TochanLine>();
+        made.Player = &player;
+        made.Opponent = &opponent;
+        return &made;
+    };
+    // The line of a tractor not chosen comes first and is passed over.
+    TochanLine* lines[] = {line("Line of another", otherTractor), line("Line", tractor)};
+    SceneObject& rigObject = stage.rig->Object();
+    auto& aim = rigObject.AddComponent<OrbitFollowedVehicle>();
+    aim.followCamera = &follow;
+    aim.contestLines = {lines[0], lines[1]};
+    aim.focus = &focus;
+    stage.rig->distance = 10;
+    rigObject.SetActive(false);
+    stage.Begin();
+
+    rigObject.SetActive(true);
+    stage.Frames(1);
+    EXPECT_EQ(stage.rig->target, &focus);
+    EXPECT_NEAR((focus.GetTransform().Position() - Vector3{0, 0, -4}).Length(), 0, 1e-5);
+    EXPECT_FLOAT_EQ(stage.rig->distance, 12);
+    opponent.GetTransform().SetPosition({0, 0, -10});
+    stage.Frames(1);
+    EXPECT_NEAR((focus.GetTransform().Position() - Vector3{0, 0, -5}).Length(), 0, 1e-5) << "it follows them";
+
+    rigObject.SetActive(false);
+    auto& vehicle = tractor.AddComponent<VehicleController>();
+    follow.SetTarget(&vehicle);
+    rigObject.SetActive(true);
+    EXPECT_EQ(stage.rig->target, &tractor);
+    focus.GetTransform().SetPosition({7, 7, 7});
+    stage.Frames(1);
+    EXPECT_NEAR((focus.GetTransform().Position() - Vector3{7, 7, 7}).Length(), 0, 1e-5) << "no longer placed";
 }
 
 }  // namespace

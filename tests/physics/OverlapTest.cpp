@@ -141,6 +141,73 @@ TEST(VolumeOverlap, AProbeAnswersAsTheGeneralTest) {
     EXPECT_GT(squareCases, 10000) << "most cases take the fast path";
 }
 
+// A volume turned only about the vertical meets square boxes through the
+// faces of the box test alone, unless a face is at its very limit: the
+// answers must be the general test's wherever the faces stand, right at
+// each limit too, for boxes of very unlike sizes.
+TEST(VolumeOverlap, AnUprightProbeAnswersAsTheGeneralTestAtEveryLimit) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> size(0.0001f, 3), angle(0, 360), unit(0, 1);
+    std::uniform_int_distribution<int> axis(0, 5);
+    int compared = 0;
+    for (int i = 0; i < 3000; ++i) {
+        // Now and then a patch-thin box, or one much larger than the other.
+        Vector3 ha{size(random), size(random), size(random)};
+        if (i % 5 == 0) ha.y = 0.0052f;
+        if (i % 11 == 0) ha = ha * 40;
+        const float yaw = i % 9 == 0 ? 90.0f * static_cast<float>(i % 4) : angle(random);
+        OverlapVolume a = PlaceVolume(Box(ha), {unit(random), 0.5f, unit(random)}, Quaternion::Euler({0, yaw, 0}));
+        const OverlapProbe probe(a, 0.01f);
+        for (int k = 0; k < 12; ++k) {
+            Vector3 hb{size(random), size(random), size(random)};
+            if (k % 3 == 0) hb = {0.5f, 0.05f, 0.5f};
+            // The other box placed along one axis of either box, at the
+            // limit of the tolerance give or take a few units in the last
+            // place, a micrometre or a millimetre.
+            const int along = axis(random);
+            Vector3 direction = along < 3 ? a.axes[along] : (along == 3 ? Vector3::Right() : along == 4 ? Vector3::Up() : Vector3::Forward());
+            float reachA = along < 3 ? (along == 0 ? ha.x : along == 1 ? ha.y : ha.z)
+                                     : (along == 3 ? a.extents.x : along == 4 ? a.extents.y : a.extents.z);
+            float reachB = std::abs(direction.x) * hb.x + std::abs(direction.y) * hb.y + std::abs(direction.z) * hb.z;
+            const float nudges[] = {0, 1e-7f, -1e-7f, 1e-6f, -1e-6f, 1e-3f, -1e-3f};
+            float limit = reachA + reachB - 0.01f + nudges[static_cast<size_t>(k) % 7];
+            Vector3 side = Vector3{unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f} * 0.2f;
+            OverlapVolume b = PlaceVolume(Box(hb), a.center + direction * limit + side * static_cast<float>(k % 2), Quaternion{});
+            ASSERT_EQ(probe.Overlaps(b), VolumesOverlap(a, b, 0.01f)) << "case " << i << "." << k;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 36000);
+}
+
+// A volume tilted a little within a field's area, and a patch in the
+// volume's corner: right at the edge of lying inside, and just past it,
+// the probe answers as the general test.
+TEST(VolumeOverlap, ABoxInsideTheOtherMeetsItAsTheGeneralTestSays) {
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> size(0.01f, 2), angle(0, 360), unit(0, 1);
+    const float nudges[] = {0, 1e-6f, -1e-6f, 1e-3f, -1e-3f, 0.02f, -0.02f};
+    for (int i = 0; i < 2000; ++i) {
+        Quaternion turn = Quaternion::Euler({angle(random) * 0.05f, angle(random), angle(random) * 0.05f});
+        Vector3 ha{size(random), size(random), size(random)};
+        OverlapVolume a = PlaceVolume(Box(ha), {unit(random), unit(random), unit(random)}, turn);
+        const OverlapProbe probe(a, 0.01f);
+        for (float nudge : nudges) {
+            // A field's area about the volume, its faces the volume's bounds and the tolerance away.
+            Vector3 margin = Vector3{0.005f, 0.005f, 0.005f} + Vector3{1, 1, 1} * nudge;
+            Vector3 lowSide{unit(random), unit(random), unit(random)};
+            Vector3 min = a.boundsMin - margin - lowSide * 0.5f, max = a.boundsMax + margin;
+            OverlapVolume area = PlaceVolume(Box((max - min) * 0.5f), (min + max) * 0.5f, Quaternion{});
+            ASSERT_EQ(probe.Overlaps(area), VolumesOverlap(a, area, 0.01f)) << "area, case " << i << ", nudge " << nudge;
+            // A patch in the volume's corner, square to the world.
+            Vector3 hb = Vector3{ha.x, ha.y, ha.z} * 0.3f;
+            Vector3 corner = a.center + a.axes[0] * (ha.x * 0.6f) - a.axes[1] * (ha.y * 0.6f) + a.axes[2] * (ha.z * 0.6f);
+            OverlapVolume patch = PlaceVolume(Box(hb + Vector3{1, 1, 1} * nudge), corner, Quaternion{});
+            ASSERT_EQ(probe.Overlaps(patch), VolumesOverlap(a, patch, 0.01f)) << "patch, case " << i << ", nudge " << nudge;
+        }
+    }
+}
+
 TEST(StaticTriggerIndex, FindsEachOverlappingEntryOnceAsTheyMove) {
     StaticTriggerIndex index(2);
     // A volume that keeps its neighbourhood between queries must find what

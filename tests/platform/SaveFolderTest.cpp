@@ -1,6 +1,7 @@
 // The store's folder: one copy of the game at a time, drafts of its own, and
 // links where the store should be refused without touching what they lead to.
 
+#include "../FileBytes.h"
 #include "platform/core/SaveStore.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,14 @@ namespace furrow {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::FileBytes;
 
 // Each entry of a folder: a link as where it leads, a file as its bytes.
 std::map<std::string, std::string> Listing(const fs::path& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::directory_iterator(folder)) {
         entries[entry.path().filename()] =
-            entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string() : Contents(entry.path());
+            entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string() : FileBytes(entry.path());
     }
     return entries;
 }

@@ -1,3 +1,4 @@
+#include "../FileBytes.h"
 #include "platform/core/SaveStore.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,7 @@ namespace furrow {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::FileBytes;
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
@@ -358,9 +355,9 @@ TEST_F(SaveStoreTest, UnreadableFileIsMovedAsideAndANewStoreStarts) {
         c.damage(file_);
         fs::path wal = file_;
         wal += "-wal";
-        const std::string original = ReadBytes(file_);
+        const std::string original = FileBytes(file_);
         const std::optional<std::string> originalWal =
-            fs::exists(wal) ? std::optional(ReadBytes(wal)) : std::nullopt;
+            fs::exists(wal) ? std::optional(FileBytes(wal)) : std::nullopt;
 
         {
             SaveStore store(file_, Collect());
@@ -374,11 +371,11 @@ TEST_F(SaveStoreTest, UnreadableFileIsMovedAsideAndANewStoreStarts) {
         ASSERT_EQ(backups.size(), 1u);
         EXPECT_NE(reports_[0].find(file_.string()), std::string::npos) << reports_[0];
         EXPECT_NE(reports_[0].find(backups[0].string()), std::string::npos) << reports_[0];
-        EXPECT_TRUE(ReadBytes(backups[0]) == original) << "backup differs from the damaged file";
+        EXPECT_TRUE(FileBytes(backups[0]) == original) << "backup differs from the damaged file";
         if (originalWal) {
             fs::path backupWal = backups[0];
             backupWal += "-wal";
-            EXPECT_TRUE(ReadBytes(backupWal) == *originalWal) << "backup -wal differs";
+            EXPECT_TRUE(FileBytes(backupWal) == *originalWal) << "backup -wal differs";
         }
 
         SaveStore reopened(file_, Collect());
@@ -397,7 +394,7 @@ TEST_F(SaveStoreTest, RepeatedDamageNeverOverwritesAnEarlierBackup) {
     const std::vector<fs::path> backups = Backups();
     ASSERT_EQ(backups.size(), 3u);
     std::vector<std::string> contents;
-    for (const fs::path& backup : backups) contents.push_back(ReadBytes(backup).substr(1000));
+    for (const fs::path& backup : backups) contents.push_back(FileBytes(backup).substr(1000));
     std::ranges::sort(contents);
     EXPECT_EQ(contents, (std::vector<std::string>{"first broken save", "second broken save", "third broken save"}));
 }
@@ -416,7 +413,7 @@ TEST_F(SaveStoreTest, StoreThatCannotCreateItsFileKeepsWorkingInMemory) {
     EXPECT_FALSE(store.HasPendingWrites());
     EXPECT_EQ(store.GetInt("coins"), 12);
     EXPECT_EQ(reports_.size(), 1u);
-    EXPECT_EQ(ReadBytes(blocker), "in the way");
+    EXPECT_EQ(FileBytes(blocker), "in the way");
 }
 
 struct CommitFailureCase {
@@ -480,6 +477,37 @@ TEST_F(SaveStoreTest, FailedCommitKeepsChangesPendingReportsOnceAndRetries) {
     }
 }
 
+// A copy of the store kept elsewhere (the browser's storage) is written
+// back when the count of commits grows: it grows with each commit that
+// reached the file, and with nothing else.
+TEST_F(SaveStoreTest, TheCommitCountFollowsWhatReachedTheFile) {
+    SaveStore memory;
+    memory.SetInt("coins", 5);
+    memory.Commit();
+    EXPECT_EQ(memory.Commits(), 0u) << "a store without a file commits nothing";
+
+    SaveStore store(file_, Collect());
+    store.Commit();
+    EXPECT_EQ(store.Commits(), 0u) << "nothing pending";
+    store.SetInt("coins", 5);
+    store.Commit();
+    EXPECT_EQ(store.Commits(), 1u);
+    store.SetInt("coins", 5);
+    store.Commit();
+    EXPECT_EQ(store.Commits(), 1u) << "a value written again unchanged";
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    Exec(other, "BEGIN EXCLUSIVE");
+    store.SetInt("coins", 6);
+    store.Commit();
+    EXPECT_EQ(store.Commits(), 1u) << "a commit the file refused";
+    Exec(other, "ROLLBACK");
+    sqlite3_close(other);
+    store.Commit();
+    EXPECT_EQ(store.Commits(), 2u) << "its retry";
+}
+
 // A failure that comes back after a good commit is news again: the player
 // hears of each spell of failed saving, once.
 TEST_F(SaveStoreTest, AFailureAfterARecoveryIsReportedAgain) {
@@ -508,7 +536,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        files[entry.path().filename()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(not a file)";
+        files[entry.path().filename()] = entry.is_regular_file() ? FileBytes(entry.path()) : "(not a file)";
     return files;
 }
 

@@ -1,6 +1,7 @@
 // A store file changed while the game was away: a byte flipped inside a value
 // is found when the store opens, never loaded as if the game had written it.
 
+#include "../FileBytes.h"
 #include "platform/core/SaveStore.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,7 @@ namespace furrow {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::FileBytes;
 
 // How SQLite keeps a number in the file: most significant byte first.
 template <typename T>
@@ -72,7 +69,7 @@ const FlipCase kFlips[] = {
 };
 
 std::string Flipped(const fs::path& file, const std::string& found) {
-    std::string bytes = Bytes(file);
+    std::string bytes = FileBytes(file);
     const size_t at = bytes.find(found);
     if (at == std::string::npos || bytes.find(found, at + 1) != std::string::npos) return "";
     bytes[at + 2] ^= 0x01;
@@ -97,7 +94,7 @@ TEST_F(StoreChecksumTest, AByteFlippedInAValueIsFoundAndTheFileMovedAside) {
         ASSERT_EQ(reports_.size(), 1u);
         EXPECT_NE(reports_[0].find("its checksum does not match"), std::string::npos) << reports_[0];
         EXPECT_NE(reports_[0].find("left as it is"), std::string::npos) << reports_[0];
-        EXPECT_TRUE(Bytes(file_) == damaged);
+        EXPECT_TRUE(FileBytes(file_) == damaged);
 
         SaveStore store(file_, Collect());
         EXPECT_TRUE(store.Entries().empty());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -93,6 +95,35 @@ TEST(Device, ABadSettingIsReportedWithItsPlaceAndTheDefaultKept) {
     EXPECT_EQ(engine.Faults()[0], "scenes/settings.json: /headlessDevice/systemMemoryMB: expected a number, found \"lots\"");
     EXPECT_EQ(engine.Faults()[1],
               "scenes/settings.json: /headlessDevice/reachability: expected none, carrier or local-network, found \"wifi\"");
+}
+
+// A windowed run hands the address to the platform's opener (xdg-open on
+// Linux) as its one argument, with nothing a shell would expand; here a
+// stand-in opener on PATH writes down what it was given.
+TEST(Device, AWindowedRunHandsTheAddressToTheDesktopOpener) {
+    TempProject project;
+    const std::filesystem::path seen = project.Dir() / "seen";
+    const std::filesystem::path opener = project.Write(
+        "bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + seen.string() + ".part' && mv '" +
+                            seen.string() + ".part' '" + seen.string() + "'\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((project.Dir() / "bin").string() + ":" + path).c_str(), 1);
+    EngineOptions options;
+    options.headless = false;
+    Engine engine(options);
+    const std::string address = "https://furrow.example/a?b=1&c=2#top";
+    EXPECT_TRUE(engine.Module<Device>().OpenUrl(address));
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(engine.Settings().openedUrls, address);
+    // The opener runs on its own; it is given a few seconds to write.
+    for (int i = 0; i < 500 && !std::filesystem::exists(seen); ++i) usleep(10000);
+    std::ifstream in(seen);
+    std::string count, argument;
+    std::getline(in, count);
+    std::getline(in, argument);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(argument, address);
 }
 
 // Every value differs from the engine's default, so a setter that does

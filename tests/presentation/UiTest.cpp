@@ -129,6 +129,37 @@ TEST(InputField, TypingReplacesTheTextThenEndsTheEdit) {
     EXPECT_EQ(field.Text(), "Grüße");
 }
 
+// Typing reads the focused fields from the event system, never from the
+// scene, so the list must follow every way a field takes or loses the focus.
+TEST(InputField, TellsTheEventSystemWhenItTakesAndLosesTheFocus) {
+    Stage stage;
+    InputField& name = stage.Add("Name").AddComponent<InputField>();
+    InputField& age = stage.Add("Age").AddComponent<InputField>();
+    SceneObject& townObject = stage.Add("Town");
+    InputField& town = townObject.AddComponent<InputField>();
+    InputField& locked = stage.Add("Locked").AddComponent<InputField>();
+    locked.interactable = false;
+    stage.Start();
+    const UiEventSystem& events = stage.engine.Module<UiEventSystem>();
+    using Fields = std::vector<InputField*>;
+
+    name.OnPointerClick({});
+    age.OnPointerClick({});
+    name.OnPointerClick({});
+    locked.OnPointerClick({});
+    EXPECT_EQ(events.FocusedFields(), (Fields{&name, &age})) << "in the order they took it, each once";
+    name.EndEdit();
+    EXPECT_EQ(events.FocusedFields(), (Fields{&age}));
+    EXPECT_TRUE(town.Type("Leeds"));
+    EXPECT_EQ(events.FocusedFields(), (Fields{&age})) << "a typed field finishes its edit";
+    town.OnPointerClick({});
+    stage.engine.Destroy(townObject);
+    stage.Frames(1);
+    EXPECT_EQ(events.FocusedFields(), (Fields{&age})) << "a destroyed field";
+    stage.engine.Scenes().Activate(std::make_unique<Scene>());
+    EXPECT_TRUE(events.FocusedFields().empty()) << "the fields of a replaced scene";
+}
+
 // Layout on a 1000 x 500 screen.
 struct LayoutCase {
     const char* name;

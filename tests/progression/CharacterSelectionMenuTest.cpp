@@ -63,6 +63,34 @@ TEST(CharacterSelectionMenu, BrowseStepsHideTheButtonsWhileTheyRun) {
     EXPECT_TRUE(stage.garage->NextPrvBtns->ActiveSelf());
 }
 
+// Select, Buy and the price tag match the tractor on display from the very
+// frame a browse step brings it, before the next frame's refresh: a click
+// in between must not select a tractor the player does not own.
+TEST(CharacterSelectionMenu, TheButtonsMatchTheTractorFromTheFrameItArrives) {
+    struct Case {
+        const char* name;
+        bool forward;
+        const char* shown;
+        const char* price;
+    };
+    for (Case c : {Case{"Next", true, "010", "300$"}, Case{"Previous", false, "001", "500$"}}) {
+        GarageStage stage;
+        stage.Start();
+        ASSERT_TRUE(stage.SelectShown());
+        if (c.forward) {
+            stage.garage->NextCharacterPlayer();
+        } else {
+            stage.garage->PreviousCharacterPlayer();
+        }
+        for (int frame = 0; frame < 120 && stage.Shown() == "100"; ++frame) stage.Frames(1);
+        ASSERT_EQ(stage.Shown(), c.shown) << c.name;
+        EXPECT_FALSE(stage.garage->SelectBtn->ActiveSelf()) << c.name;
+        EXPECT_TRUE(stage.garage->BuyBtn->ActiveSelf()) << c.name;
+        EXPECT_TRUE(stage.garage->pricebtn->ActiveSelf()) << c.name;
+        EXPECT_EQ(stage.garage->BuyPlayer->text, c.price) << c.name;
+    }
+}
+
 TEST(CharacterSelectionMenu, PurchasesSpendWhatTheStoreHoldsNowOrChangeNothing) {
     struct Case {
         const char* name;

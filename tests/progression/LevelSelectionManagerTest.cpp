@@ -117,6 +117,108 @@ TEST(LevelSelectionManager, SelectionsWriteTheModeTheSetAndTheirOwnLevelKey) {
     }
 }
 
+// The second level set's page, beside the stage's first: its own buttons,
+// locks and contest, and the contest's advert button.
+struct CityPage {
+    explicit CityPage(LevelMapStage& stage) : map(*stage.map) {
+        auto button = [&stage](const std::string& name) {
+            Button& made = stage.Add(name).AddComponent<Button>();
+            made.interactable = false;
+            return &made;
+        };
+        for (int i = 0; i < 5; ++i) {
+            map.city.levels.push_back(button("CityCargo" + std::to_string(i)));
+            map.city.lock.push_back(&stage.Add("CityCargoLock" + std::to_string(i)));
+        }
+        for (int i = 0; i < 8; ++i) {
+            map.city.levelsCultivation.push_back(button("CityCultivation" + std::to_string(i)));
+            map.city.lockCultivation.push_back(&stage.Add("CityCultivationLock" + std::to_string(i)));
+        }
+        map.city.tochinLock = &stage.Add("CityContestLock");
+        map.city.tochinbtn = button("CityContest");
+        map.tochinVideoBtn = &stage.Add("ContestAdvert");
+    }
+    bool ContestOpen() const { return map.city.tochinbtn->interactable && !map.city.tochinLock->ActiveSelf(); }
+    LevelSelectionManager& map;
+};
+
+TEST(LevelSelectionManager, TheSecondSetsPageOpensFromTheSameCounters) {
+    struct Case {
+        const char* name;
+        int32_t levelPassed, levelPassedCultivation, tochinvideo;
+        const char* cargoOpen;
+        const char* cargoLocks;
+        const char* cultivationOpen;
+        const char* cultivationLocks;
+        bool contest;
+    };
+    for (Case c : {Case{"EmptyStore", 0, 0, 0, "+----", ".LLLL", "+-------", ".LLLLLLL", false},
+                   Case{"SomePassed", 2, 3, 0, "+++--", "...LL", "++++----", "....LLLL", true},
+                   Case{"ContestByAdvert", 0, 0, 1, "+----", ".LLLL", "+-------", ".LLLLLLL", true},
+                   Case{"PastTheLists", 9, 20, 0, "+++++", ".....", "++++++++", "........", true},
+                   Case{"NegativeCounters", -1, -3, 0, "-----", "LLLLL", "--------", "LLLLLLLL", false}}) {
+        LevelMapStage stage;
+        CityPage page(stage);
+        SaveStore& store = stage.engine.Store();
+        Write(store, keys::LevelPassed, c.levelPassed);
+        Write(store, keys::LevelPassedCultivation, c.levelPassedCultivation);
+        Write(store, keys::TochanVideo, c.tochinvideo);
+        stage.Start();
+        EXPECT_EQ(LevelMapStage::Open(stage.map->city.levels), c.cargoOpen) << c.name;
+        EXPECT_EQ(LevelMapStage::Locks(stage.map->city.lock), c.cargoLocks) << c.name;
+        EXPECT_EQ(LevelMapStage::Open(stage.map->city.levelsCultivation), c.cultivationOpen) << c.name;
+        EXPECT_EQ(LevelMapStage::Locks(stage.map->city.lockCultivation), c.cultivationLocks) << c.name;
+        EXPECT_EQ(page.ContestOpen(), c.contest) << c.name;
+        EXPECT_EQ(stage.ContestOpen(), c.contest) << c.name;
+        EXPECT_EQ(stage.map->tochinVideoBtn->ActiveSelf(), !c.contest) << c.name << ": the contest's advert button";
+    }
+}
+
+// A reward opens the contest on both pages and takes its advert button
+// away; a cargo reward opens the next cargo level on both pages.
+TEST(LevelSelectionManager, RewardsOpenBothPages) {
+    LevelMapStage stage;
+    CityPage page(stage);
+    stage.Start();
+    stage.map->TochinVideo();
+    ASSERT_EQ(stage.menu.rewarded.size(), 1u);
+    stage.menu.rewarded[0].onReward();
+    EXPECT_TRUE(page.ContestOpen());
+    EXPECT_FALSE(stage.map->tochinVideoBtn->ActiveSelf());
+    stage.map->GiveReward();
+    EXPECT_EQ(LevelMapStage::Open(stage.map->city.levels), "++---");
+    EXPECT_EQ(LevelMapStage::Locks(stage.map->city.lock), "..LLL");
+}
+
+TEST(LevelSelectionManager, TheSecondSetsSelectionsWriteGameModeOneAndTheirOwnKeys) {
+    struct Case {
+        const char* name;
+        void (*press)(LevelSelectionManager&);
+        int32_t mode, levelsCity, levelsCityCultivation;
+        bool autoSync;
+    };
+    const Case cases[] = {
+        {"Cargo", [](LevelSelectionManager& m) { m.SelectLevelCity(4); }, 0, 4, 5, true},
+        {"Cultivation", [](LevelSelectionManager& m) { m.SelectLevelCityCultivation(1); }, 1, 3, 1, true},
+        {"ContestLeavesTheLevelKeys", [](LevelSelectionManager& m) { m.SelectLevelTochanCity(); }, 2, 3, 5, false},
+    };
+    for (const Case& c : cases) {
+        LevelMapStage stage;
+        SaveStore& store = stage.engine.Store();
+        Write(store, keys::Levels, 2);
+        Write(store, keys::LevelsCity, 3);
+        Write(store, keys::LevelsCityCultivation, 5);
+        stage.Start();
+        c.press(*stage.map);
+        EXPECT_EQ(Read(store, keys::LevelMode), c.mode) << c.name;
+        EXPECT_EQ(Read(store, keys::GameMode), 1) << c.name;
+        EXPECT_EQ(Read(store, keys::LevelsCity), c.levelsCity) << c.name;
+        EXPECT_EQ(Read(store, keys::LevelsCityCultivation), c.levelsCityCultivation) << c.name;
+        EXPECT_EQ(Read(store, keys::Levels), 2) << c.name << ": the first set's key stays";
+        EXPECT_EQ(stage.engine.Settings().autoSyncTransforms, c.autoSync) << c.name;
+    }
+}
+
 TEST(LevelSelectionManager, AutosyncOffSwitchesTheSyncOn) {
     LevelMapStage stage;
     stage.Start();

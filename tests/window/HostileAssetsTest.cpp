@@ -170,6 +170,8 @@ TEST(HostileAssets, TheWindowRefusesAMeshThatNeverEnds) {
 // and plays on with the colours of the names.
 TEST(WindowHostileAssets, AWindowedGameStartsPastMaterialsThatAreAFifo) {
     DataFolder folder;
+    std::filesystem::copy_file(std::filesystem::path(FURROW_SOURCE_DIR) / "assets/fonts/DejaVuSans.ttf",
+                               folder.At("assets/fonts/DejaVuSans.ttf"));
     ASSERT_EQ(mkfifo(folder.At("assets/materials.json").c_str(), 0644), 0);
     const std::string saves = (folder.data.Dir() / "saves").string();
     const Outcome outcome = RunFurrow("play --seconds 0.2 --save-dir '" + saves + "'",

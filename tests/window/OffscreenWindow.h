@@ -13,6 +13,24 @@
 
 namespace furrow::testing {
 
+// A window drawn without a display, on desktop GL 3.3 or, asked for, on
+// GL ES 3.0 (the choice lasts for this window only). Null where this
+// machine has no such offscreen context; then `whyNot` holds the line a
+// test skips with.
+inline std::unique_ptr<WindowContext> OpenOffscreenWindow(int width, int height, std::string& whyNot,
+                                                          GlChoice gl = GlChoice::Default) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string reason;
+    ChooseGl(gl);
+    std::unique_ptr<WindowContext> window = WindowContext::Open("Furrow test", width, height, reason);
+    ChooseGl(GlChoice::Default);
+    if (!window) {
+        whyNot = std::string("no offscreen ") + (gl == GlChoice::Es ? "OpenGL ES 3.0" : "OpenGL 3.3") +
+                 " window on this machine: " + reason;
+    }
+    return window;
+}
+
 // The set-up the window tests share: a window of the test's size drawn
 // without a display, or a skip saying why this machine has none (no
 // offscreen OpenGL 3.3), and the game drawing into it. A test's own SetUp
@@ -22,10 +40,9 @@ protected:
     OffscreenWindowTest(int width, int height) : width_(width), height_(height) {}
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string reason;
-        window_ = WindowContext::Open("Furrow test", width_, height_, reason);
-        if (!window_) GTEST_SKIP() << "no offscreen OpenGL 3.3 window on this machine: " << reason;
+        std::string whyNot;
+        window_ = OpenOffscreenWindow(width_, height_, whyNot);
+        if (!window_) GTEST_SKIP() << whyNot;
     }
     // The game goes before the test's engine, which it draws.
     void TearDown() override { game_.reset(); }

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <thread>
 
+#include "../FileBytes.h"
 #include "../app/RunFurrow.h"
 #include "../platform/TempProject.h"
 
@@ -52,6 +53,62 @@ TEST(WindowCli, WindowedRunWritesItsLastFrameAsPng) {
     EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
+// The size of a PNG, from its header.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+    const std::string bytes = FileBytes(file);
+    if (bytes.size() < 24) return {0, 0};
+    auto word = [&](size_t at) {
+        int value = 0;
+        for (size_t i = at; i < at + 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+// The settings file opens the window; the command line overrides it for
+// one run and writes nothing of that back; what the player wrote stays.
+// The offscreen display is 1024x768, which full screen fills.
+TEST(WindowCli, SettingsPlaceTheWindowAndTheCommandLineOverridesThemForOneRun) {
+    struct Case {
+        const char* name;
+        std::string settings;
+        std::string arguments;
+        std::pair<int, int> drawn;
+        std::string kept;  // in the settings file after the run
+        std::string said = "";  // on stderr, after the settings file's name
+    };
+    const std::string mine = "# mine\n[window]\nwidth = 800\nheight = 600\n";
+    const Case cases[] = {
+        {"FromTheFile", mine, "", {800, 600}, "# mine\n[window]\nwidth = 800\nheight = 600\n"},
+        {"WindowFlag", mine, "--window 640x480", {640, 480}, "# mine\n[window]\nwidth = 800\nheight = 600\n"},
+        {"WindowedFlag", mine + "fullscreen = true\n", "--windowed", {800, 600}, "\nfullscreen = true\n"},
+        {"FullscreenFlag", mine, "--fullscreen", {1024, 768}, "# mine\n[window]\nwidth = 800\nheight = 600\n"},
+        {"BadValue", "[window]\nwidth = 800\nheight = tall\n", "", {800, 720}, "[window]\nwidth = 800\n",
+         ":3: [window] height: expected a whole number from 240 to 16384, found \"tall\"; using the default (720)"},
+        {"UnknownSoundDevice", "[audio]\ndevice = Nowhere\n", "", {1280, 720}, "[audio]\ndevice = Nowhere\n",
+         ":2: [audio] device: no sound device \"Nowhere\" ("},
+    };
+    for (const Case& c : cases) {
+        TempProject home;
+        const std::filesystem::path file = home.Write("config/furrow/settings.ini", c.settings);
+        const std::filesystem::path png = home.Dir() / "last.png";
+        Outcome outcome = RunFurrow("play --seconds 0.2 --save-dir '" + (home.Dir() / "saves").string() + "' --screenshot '" +
+                                        png.string() + "' " + c.arguments,
+                                    kOffscreen + " XDG_CONFIG_HOME='" + (home.Dir() / "config").string() + "'");
+        if (outcome.output.find("playing headless") != std::string::npos) {
+            GTEST_SKIP() << "no offscreen window on this machine: " << outcome.output;
+        }
+        ASSERT_EQ(outcome.status, 0) << c.name << "\n" << outcome.output;
+        EXPECT_EQ(PngSize(png), c.drawn) << c.name;
+        const std::string after = FileBytes(file);
+        EXPECT_NE(after.find(c.kept), std::string::npos) << c.name << "\n" << after;
+        EXPECT_NE(after.find("\nx = "), std::string::npos) << c.name << ": the place is remembered\n" << after;
+        if (!c.said.empty()) {
+            EXPECT_NE(outcome.output.find(file.string() + c.said), std::string::npos) << c.name << "\n" << outcome.output;
+        }
+    }
+}
+
 TEST(WindowCli, WindowedRunWhoseScreenshotFailsExitsNonZero) {
     TempProject saves;
     Outcome outcome =
@@ -86,10 +143,7 @@ TEST(WindowCli, WindowedRunStopsOnAQuitSignalWithItsStatus) {
             _exit(127);
         }
         ASSERT_GT(game, 0);
-        auto text = [&] {
-            std::ifstream in(said);
-            return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        };
+        auto text = [&] { return FileBytes(said); };
         // The store is there once the game is made, its handlers long before;
         // the signal lands anywhere from the first scene's loading on. (A
         // machine without an offscreen window plays headless, and stops the same.)

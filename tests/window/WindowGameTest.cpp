@@ -322,5 +322,20 @@ TEST_F(WindowGameTest, ClickingAnotherFieldEndsTheFirstEdit) {
     EXPECT_EQ(nameField_->Text(), "");
 }
 
+TEST_F(WindowGameTest, AFocusedFieldSwitchedOffTakesNoTypingUntilItIsBack) {
+    Frames(1);
+    Click(kNameField.Center());
+    nameField_->Object().SetActive(false);
+    PushText("Jo");
+    PushKey(SDLK_w);
+    Frames(1);
+    EXPECT_EQ(nameField_->Text(), "");
+    EXPECT_TRUE(engine_.Module<Input>().GetKey("w")) << "with no field to take it the key drives the game";
+    nameField_->Object().SetActive(true);
+    PushText("Jo");
+    Frames(1);
+    EXPECT_EQ(nameField_->Text(), "Jo") << "the field kept its focus while it was off";
+}
+
 }  // namespace
 }  // namespace furrow::testing

@@ -5,10 +5,12 @@
 
 #include <SDL.h>
 
+#include "../platform/TempProject.h"
 #include "OffscreenWindow.h"
 #include "Picture.h"
 #include "ads/AdService.h"
 #include "app/setup/GameSetup.h"
+#include "app/desktop/Settings.h"
 #include "app/window/Context.h"
 #include "app/window/Game.h"
 #include "app/window/render/Renderer.h"
@@ -16,6 +18,7 @@
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/HeldControls.h"
+#include "platform/input/Input.h"
 #include "platform/presentation/Camera.h"
 #include "platform/presentation/Material.h"
 
@@ -205,6 +208,96 @@ TEST_F(WindowTractorTest, LosingTheFocusHoldsTheGameStill) {
     focus(SDL_WINDOWEVENT_FOCUS_GAINED);
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(game_->Frame());
     EXPECT_EQ(engine_.GetTime().frameCount, before + 5);
+}
+
+// A browser's page sent to the background hides the window: the game
+// holds still until it is shown again, and the focus lost meanwhile keeps
+// it still until that comes back too.
+TEST_F(WindowTractorTest, AHiddenWindowHoldsTheGameStill) {
+    auto change = [](uint8_t what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    uint64_t before = engine_.GetTime().frameCount;
+    change(SDL_WINDOWEVENT_HIDDEN);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(game_->Frame());
+    EXPECT_TRUE(game_->Paused());
+    EXPECT_EQ(engine_.GetTime().frameCount, before);
+    change(SDL_WINDOWEVENT_FOCUS_LOST);
+    change(SDL_WINDOWEVENT_SHOWN);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(game_->Frame());
+    EXPECT_TRUE(game_->Paused());
+    EXPECT_EQ(engine_.GetTime().frameCount, before);
+    change(SDL_WINDOWEVENT_FOCUS_GAINED);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(game_->Frame());
+    EXPECT_FALSE(game_->Paused());
+    EXPECT_EQ(engine_.GetTime().frameCount, before + 5);
+}
+
+// Keys the player binds in the settings file drive the tractor through the
+// window's keyboard events, and the keys they replace no longer do.
+TEST_F(WindowTractorTest, ReboundKeysDriveTheTractor) {
+    TempProject home;
+    SettingsFile settings(home.Write("settings.ini", "[keys]\nthrottle = i\nreverse = k\n"));
+    ASSERT_TRUE(settings.Problems().empty()) << settings.Problems()[0];
+    engine_.Module<Input>().Bindings() = settings.Settings().keys;
+    auto press = [](SDL_Keycode key, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    // How far the tractor goes forwards in two seconds with the key held.
+    auto forwards = [&](SDL_Keycode key) {
+        Transform& body = tractor_->GetTransform();
+        Vector3 start = body.Position(), ahead = body.Rotation() * Vector3::Forward();
+        press(key, true);
+        for (int i = 0; i < 100; ++i) EXPECT_TRUE(game_->Frame());
+        press(key, false);
+        EXPECT_TRUE(game_->Frame());
+        return Vector3::Dot(body.Position() - start, ahead);
+    };
+    EXPECT_LT(std::abs(forwards(SDLK_w)), 0.05f) << "w is bound to nothing now";
+    EXPECT_GT(forwards(SDLK_i), 1.0f);
+    EXPECT_GT(forwards(SDLK_UP), 1.0f) << "the keys of an action not rebound stay";
+    EXPECT_LT(forwards(SDLK_k), -0.2f);
+}
+
+// A controller SDL does not know drives once the settings' mapping file
+// names it, in SDL's own format.
+TEST_F(WindowTractorTest, AMappingFileMakesAnUnknownControllerDrive) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 6, 4, 0);
+    if (index < 0) GTEST_SKIP() << "SDL cannot make a virtual joystick here: " << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    ASSERT_FALSE(SDL_IsGameController(index)) << "SDL knows this joystick already";
+    // Mapping files name a controller without the checksum of its name.
+    SDL_JoystickGUID id = SDL_JoystickGetGUID(pad);
+    id.data[2] = id.data[3] = 0;
+    char guid[64];
+    SDL_JoystickGetGUIDString(id, guid, sizeof guid);
+    TempProject home;
+    home.Write("pads.txt", "# a pad of our own\n" + std::string(guid) +
+                               ",Test Pad,a:b0,b:b1,leftx:a0,lefty:a1,lefttrigger:a4,righttrigger:a5,platform:Linux,\n");
+    SettingsFile settings(home.Write("settings.ini", "[controller]\nmappings = pads.txt\n"));
+    ASSERT_TRUE(settings.Problems().empty()) << settings.Problems()[0];
+    ASSERT_EQ(game_->Controllers().AddMappings(settings.Settings().controllerMappings), "");
+
+    Vector3 start = tractor_->GetTransform().Position();
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, 5, 32767), 0) << SDL_GetError();
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(game_->Frame());
+    EXPECT_GT(Vector3::Distance(start, tractor_->GetTransform().Position()), 1.0f) << "the mapped right trigger held";
+
+    SDL_JoystickSetVirtualAxis(pad, 5, 0);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    ASSERT_TRUE(game_->Frame());
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+
+    EXPECT_NE(game_->Controllers().AddMappings(home.Dir() / "none.txt").find("none.txt"), std::string::npos);
 }
 
 }  // namespace

@@ -62,8 +62,7 @@ bool CountLevels(const PlayOptions& options, int levelSet, int& cargo, int& cult
         std::cerr << "furrow: there is no level set " << levelSet << " (0 or 1)\n";
         return false;
     }
-    Engine engine(EngineOptions{options.projectDir, {}, options.seed.value_or(5489u), true},
-                  EngineSinks{{}, [](const std::string& message) { std::cerr << "furrow: " << message << "\n"; }});
+    Engine engine(EngineOptions{options.projectDir, {}, options.seed.value_or(5489u), true}, options.log->Sinks());
     PrepareGame(engine);
     if (!engine.Scenes().ReadBuildList() || !engine.Scenes().LoadScene(scene)) return false;
     engine.RunFrame();
@@ -86,7 +85,10 @@ MissionResult PlayMission(const PlayOptions& options, const AutopilotMission& mi
     }
     std::string fault;
     Engine engine(EngineOptions{options.projectDir, {}, options.seed.value_or(5489u), true},
-                  EngineSinks{{}, [&fault](const std::string& message) {
+                  EngineSinks{[&options](const std::string& line) { options.log->Write(LogLevel::Info, line); },
+                              [&options, &fault](const std::string& message) {
+                                  // Told in the mission's line.
+                                  options.log->Note(LogLevel::Error, message);
                                   if (fault.empty()) fault = message;
                               }});
     PrepareGame(engine);

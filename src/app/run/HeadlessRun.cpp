@@ -40,13 +40,13 @@ int RunHeadless(const PlayOptions& options) {
         double time = clock ? clock->time : 0;
         return "[" + std::to_string(frame) + " " + std::to_string(time) + "s] " + line;
     };
-    EngineSinks sinks;
-    sinks.log = [&](const std::string& line) {
-        std::cout << line << "\n";
+    EngineSinks sinks = options.log->Sinks();
+    sinks.log = [&, log = std::move(sinks.log)](const std::string& line) {
+        log(line);
         if (trace) trace << stamp(line) << "\n";
     };
-    sinks.fault = [&](const std::string& message) {
-        std::cerr << "furrow: " << message << "\n";
+    sinks.fault = [&, fault = std::move(sinks.fault)](const std::string& message) {
+        fault(message);
         if (trace) trace << stamp("fault: " + message) << "\n";
     };
     Engine engine(StartPlay(options, true), std::move(sinks));
@@ -72,7 +72,7 @@ int RunHeadless(const PlayOptions& options) {
         if (engine.Faults().size() > faultsBefore) return 1;
     } while (engine.GetTime().time + 1e-9 < seconds && !engine.QuitRequested() && !QuitSignal());
     if (int signal = QuitSignal()) {
-        std::cerr << "furrow: " << StoppedBy(signal) << "\n";
+        options.log->Write(LogLevel::Warning, StoppedBy(signal));
         return 128 + signal;
     }
     Scene* scene = engine.Scenes().Current();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "app/desktop/GameLog.h"
 
 namespace furrow {
 
@@ -23,6 +26,12 @@ struct PlayOptions {
     std::optional<std::string> autopilot;
     // The level set ("GameMode") the autopilot plays: 0 main, 1 second.
     int levelSet = 0;
+    // A windowed run's settings file, and what this run says instead of it.
+    std::filesystem::path settingsFile;
+    std::optional<std::pair<int, int>> windowSize;
+    std::optional<bool> fullscreen;
+    // Where the run's log lines and faults go; by default stderr alone.
+    std::shared_ptr<GameLog> log = std::make_shared<GameLog>();
 };
 
 // What every run of `furrow play` starts from, windowed or headless; a run

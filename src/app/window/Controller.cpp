@@ -37,10 +37,24 @@ WindowController::~WindowController() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+std::string WindowController::AddMappings(const std::filesystem::path& file) {
+    if (!started_) return "no game controller support: " + std::string(SDL_GetError());
+    if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0) {
+        return "cannot read the controller mappings of " + file.string() + ": " + SDL_GetError();
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) Open(i);
+    return "";
+}
+
 void WindowController::Open(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
-    if (!controller || std::find(controllers_.begin(), controllers_.end(), controller) != controllers_.end()) return;
+    if (!controller) return;
+    // Opening one already open hands out the same controller once more.
+    if (std::find(controllers_.begin(), controllers_.end(), controller) != controllers_.end()) {
+        SDL_GameControllerClose(controller);
+        return;
+    }
     controllers_.push_back(controller);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 union SDL_Event;
@@ -20,6 +22,9 @@ public:
     WindowController(const WindowController&) = delete;
     WindowController& operator=(const WindowController&) = delete;
 
+    // Adds the mappings of a file in SDL's own format (one controller a
+    // line) and opens the controllers they make known. "" or what failed.
+    std::string AddMappings(const std::filesystem::path& file);
     // Opens and closes controllers as they are attached and removed.
     void Handle(const SDL_Event& event);
     // Before each frame: the held controls from the controllers' state.

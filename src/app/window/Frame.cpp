@@ -15,11 +15,15 @@
 
 namespace furrow {
 
-void WindowFrame::Draw(Engine& engine, Vector2 drawableSize) {
+void WindowFrame::Draw(Engine& engine, Vector2 drawableSize, Vector2 pointer) {
     renderer_.Draw(engine, drawableSize);
     AddCanvases(engine, renderer_.Drawn().canvases, renderer_.Pictures(), quads_);
-    AddAdverts(engine.Module<AdService>(), drawableSize, engine.Module<Input>().MousePosition(), quads_);
+    AddAdverts(engine.Module<AdService>(), drawableSize, pointer, quads_);
     quads_.Flush(drawableSize);
+}
+
+void WindowFrame::Draw(Engine& engine, Vector2 drawableSize) {
+    Draw(engine, drawableSize, engine.Module<Input>().MousePosition());
 }
 
 namespace {

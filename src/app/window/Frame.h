@@ -16,6 +16,9 @@ class WindowContext;
 // changes nothing in it. Needs a current GL context.
 class WindowFrame {
 public:
+    // `pointer` is where the player's mouse or finger is, for the adverts'
+    // buttons (the game's own input may not have it while they cover it).
+    void Draw(Engine& engine, Vector2 drawableSize, Vector2 pointer);
     void Draw(Engine& engine, Vector2 drawableSize);
 
 private:

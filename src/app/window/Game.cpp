@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "ads/AdService.h"
+#include "ads/AdSlots.h"
 #include "app/window/Context.h"
 #include "app/window/render/Palette.h"
 #include "platform/core/Engine.h"
@@ -22,6 +24,8 @@ WindowGame::WindowGame(Engine& engine, WindowContext& window)
 
 bool WindowGame::Frame() {
     input_.SetSizes(window_.WindowSize(), window_.DrawableSize());
+    // The window may have moved to another display.
+    engine_.Module<AdService>().SetDensity(DensityOfDpi(window_.DotsPerInch()));
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (HandleWindowEvent(event)) continue;
@@ -40,9 +44,17 @@ bool WindowGame::Frame() {
 
 bool WindowGame::HandleWindowEvent(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT) {
-        // Only a focus the window had and lost pauses: an offscreen window never has one.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) paused_ = true;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) paused_ = false;
+        // Only a focus the window had and lost pauses: an offscreen window
+        // never has one. A window hidden (a browser's page in the background,
+        // a minimised window) pauses too, until it is shown and has the focus.
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+            case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+            case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+            default: break;
+        }
+        paused_ = focusLost_ || hidden_;
         return false;
     }
     if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
@@ -55,7 +67,7 @@ bool WindowGame::HandleWindowEvent(const SDL_Event& event) {
     return false;
 }
 
-void WindowGame::Draw() { frame_.Draw(engine_, window_.DrawableSize()); }
+void WindowGame::Draw() { frame_.Draw(engine_, window_.DrawableSize(), input_.Pointer()); }
 
 std::string WindowGame::SaveScreenshot(const std::filesystem::path& file) {
     Draw();

@@ -20,10 +20,12 @@ public:
     WindowGame(Engine& engine, WindowContext& window);
 
     // One frame, shown; false (and no frame run) when the player closed the
-    // window. While the window has lost the focus the game stands still and
-    // only the picture is drawn. F11 or Alt+Return switch to full screen.
+    // window. While the window has lost the focus or is hidden the game
+    // stands still and only the picture is drawn. F11 or Alt+Return switch
+    // to full screen.
     bool Frame();
     bool Paused() const { return paused_; }
+    WindowController& Controllers() { return controller_; }
     // Draws the current state into the back buffer without showing it.
     void Draw();
     // Draws the current state and writes it as a PNG; "" on success, else what failed.
@@ -37,6 +39,7 @@ private:
 
     WindowInput input_;
     WindowController controller_;
+    bool focusLost_ = false, hidden_ = false;
     bool paused_ = false;
     WindowFrame frame_;
 };

@@ -1,6 +1,7 @@
 #include "app/window/Input.h"
 
 #include <cctype>
+#include <optional>
 
 #include <SDL.h>
 
@@ -8,6 +9,7 @@
 #include "app/window/ui/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace furrow {
 
@@ -43,8 +45,16 @@ Vector2 WindowInput::ToScreen(float x, float y) const {
     return {x * sx, drawableSize_.y - y * sy};
 }
 
+bool WindowInput::CoveredByAdverts() { return AdvertsCoverGame(engine_.Module<AdService>()); }
+
 bool WindowInput::Handle(const SDL_Event& event) {
     Input& input = engine_.Module<Input>();
+    // Behind a full-screen advert nothing is pressed or typed; what is let
+    // go still lets go.
+    bool covered = CoveredByAdverts();
+    if (covered && (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING || event.type == SDL_KEYDOWN)) {
+        return true;
+    }
     if (typing_.Handle(event)) return true;
     switch (event.type) {
         case SDL_QUIT: return false;
@@ -57,7 +67,7 @@ bool WindowInput::Handle(const SDL_Event& event) {
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as finger events
-            input.MoveMouse(ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            Move(kMouse, ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -66,26 +76,105 @@ bool WindowInput::Handle(const SDL_Event& event) {
             if (button < 0) break;
             bool down = event.type == SDL_MOUSEBUTTONDOWN;
             Vector2 position = ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            input.MoveMouse(position);
-            AdService& ads = engine_.Module<AdService>();
-            if (button == 0 && !gameHoldsLeftButton_ && AdvertsTakePointer(ads)) {
-                if (!down) ClickAdverts(ads, drawableSize_, position);
-                break;
+            if (button == 0) {
+                down ? Press(kMouse, position) : Release(kMouse, position);
+            } else if (!down || !covered) {
+                input.SetMouseButton(button, down);
             }
-            if (button == 0) gameHoldsLeftButton_ = down;
-            input.SetMouseButton(button, down);
             break;
         }
-        case SDL_MOUSEWHEEL: input.Scroll(static_cast<float>(event.wheel.y)); break;
+        case SDL_MOUSEWHEEL:
+            if (!covered) input.Scroll(static_cast<float>(event.wheel.y));
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-            input.SetTouch(static_cast<int>(event.tfinger.fingerId),
-                           {event.tfinger.x * drawableSize_.x, (1 - event.tfinger.y) * drawableSize_.y});
+        case SDL_FINGERUP: {
+            Vector2 position{event.tfinger.x * drawableSize_.x, (1 - event.tfinger.y) * drawableSize_.y};
+            int64_t finger = event.tfinger.fingerId;
+            if (event.type == SDL_FINGERDOWN) Press(finger, position);
+            if (event.type == SDL_FINGERMOTION) Move(finger, position);
+            if (event.type == SDL_FINGERUP) Release(finger, position);
             break;
-        case SDL_FINGERUP: input.ReleaseTouch(static_cast<int>(event.tfinger.fingerId)); break;
+        }
         default: break;
     }
     return true;
+}
+
+void WindowInput::Press(int64_t pointer, Vector2 position) {
+    pointer_ = position;
+    if (std::optional<AdPress> press = PressAdverts(engine_.Module<AdService>(), drawableSize_, position)) {
+        held_[pointer] = {Holder::Adverts, *press};
+        return;
+    }
+    held_[pointer] = {Holder::Game, {}};
+    GamePress(pointer, position);
+}
+
+void WindowInput::Move(int64_t pointer, Vector2 position) {
+    pointer_ = position;
+    auto it = held_.find(pointer);
+    // A pointer up moves for the game unless the adverts cover it.
+    bool game = it == held_.end() ? !CoveredByAdverts() : it->second.holder == Holder::Game;
+    if (game) GameMove(pointer, position);
+}
+
+void WindowInput::Release(int64_t pointer, Vector2 position) {
+    pointer_ = position;
+    auto it = held_.find(pointer);
+    if (it == held_.end()) return;
+    Held held = it->second;
+    held_.erase(it);
+    switch (held.holder) {
+        case Holder::Adverts: ReleaseAdverts(engine_.Module<AdService>(), drawableSize_, held.press, position); break;
+        case Holder::Game:
+            GameMove(pointer, position);
+            GameRelease(pointer);
+            break;
+        case Holder::Nobody: GameRelease(pointer); break;
+    }
+}
+
+void WindowInput::GamePress(int64_t pointer, Vector2 position) {
+    Input& input = engine_.Module<Input>();
+    if (pointer == kMouse) {
+        input.MoveMouse(position);
+        input.SetMouseButton(0, true);
+    } else {
+        input.SetTouch(static_cast<int>(pointer), position);
+    }
+}
+
+void WindowInput::GameMove(int64_t pointer, Vector2 position) {
+    Input& input = engine_.Module<Input>();
+    if (pointer == kMouse) {
+        input.MoveMouse(position);
+    } else {
+        input.SetTouch(static_cast<int>(pointer), position);
+    }
+}
+
+void WindowInput::GameRelease(int64_t pointer) {
+    Input& input = engine_.Module<Input>();
+    if (pointer == kMouse) {
+        input.SetMouseButton(0, false);
+    } else {
+        input.ReleaseTouch(static_cast<int>(pointer));
+    }
+}
+
+void WindowInput::AfterFrame() {
+    typing_.KeepOneFocus();
+    if (!CoveredByAdverts()) return;
+    // An advert came up over a press the game held: the game lets go of it
+    // without a click, and hears no more of it.
+    bool taken = false;
+    for (auto& [pointer, held] : held_) {
+        if (held.holder != Holder::Game) continue;
+        held.holder = Holder::Nobody;
+        taken = true;
+    }
+    if (taken) engine_.Module<UiEventSystem>().CancelPresses();
 }
 
 }  // namespace furrow

@@ -1,13 +1,15 @@
 #include "app/window/Typing.h"
 
-#include <algorithm>
 #include <string>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace furrow {
 
@@ -23,27 +25,39 @@ std::string WithoutLastCharacter(std::string text) {
     return text;
 }
 
+// A phone's on-screen keyboard comes up while a field has the focus and goes
+// when none has; a desktop's keyboard types all the time.
+void ShowScreenKeyboard(bool show) {
+    if (show) {
+        SDL_StartTextInput();
+    } else if (SDL_HasScreenKeyboardSupport()) {
+        SDL_StopTextInput();
+    }
+#ifdef __EMSCRIPTEN__
+    // In a browser SDL has no keyboard to call up: the page focuses a text
+    // box of its own, whose typing reaches the game (src/app/web/shell.html).
+    EM_ASM({ Module.furrowScreenKeyboard($0); }, show);
+#endif
+}
+
 }  // namespace
 
-std::vector<InputField*> WindowTyping::FocusedFields() const {
-    std::vector<InputField*> fields;
-    for (SceneObject* root : engine_.LoadedRoots()) {
-        root->ForEachInTree([&fields](SceneObject& object) {
-            auto* field = object.GetComponent<InputField>();
-            if (field && field->IsFocused() && field->interactable && field->IsActiveAndEnabled()) {
-                fields.push_back(field);
-            }
-        });
+const std::vector<InputField*>& WindowTyping::FocusedFields() {
+    focused_.clear();
+    if (const UiEventSystem* events = engine_.FindModule<UiEventSystem>()) {
+        for (InputField* field : events->FocusedFields()) {
+            if (field->interactable && field->IsActiveAndEnabled()) focused_.push_back(field);
+        }
     }
-    return fields;
+    return focused_;
 }
 
 bool WindowTyping::Handle(const SDL_Event& event) {
     // Releases still reach the game, so a key held before the field took the focus lets go.
     if (event.type != SDL_TEXTINPUT && event.type != SDL_KEYDOWN) return false;
-    std::vector<InputField*> focused = FocusedFields();
+    const std::vector<InputField*>& focused = FocusedFields();
     if (focused.empty()) return false;
-    InputField& field = *focused.front();
+    InputField& field = *focused.back();
     if (event.type == SDL_TEXTINPUT) {
         field.SetText(field.Text() + event.text.text);
     } else {
@@ -59,18 +73,12 @@ bool WindowTyping::Handle(const SDL_Event& event) {
 }
 
 void WindowTyping::KeepOneFocus() {
-    std::vector<InputField*> focused = FocusedFields();
-    if (focused.size() > 1) {
-        auto newest = std::find_if(focused.begin(), focused.end(), [this](const InputField* field) {
-            return std::find(lastFocused_.begin(), lastFocused_.end(), field) == lastFocused_.end();
-        });
-        InputField* keep = newest != focused.end() ? *newest : focused.front();
-        for (InputField* field : focused) {
-            if (field != keep) field->EndEdit();
-        }
-        focused = {keep};
-    }
-    lastFocused_.assign(focused.begin(), focused.end());
+    // Ending an edit takes the field off the event system's list, so walk our copy.
+    const std::vector<InputField*>& focused = FocusedFields();
+    for (size_t i = 0; i + 1 < focused.size(); ++i) focused[i]->EndEdit();
+    const bool typing = !focused.empty();
+    if (typing != keyboardShown_) ShowScreenKeyboard(typing);
+    keyboardShown_ = typing;
 }
 
 }  // namespace furrow

@@ -12,7 +12,9 @@ class InputField;
 // Typing into the UI's input fields: SDL's text events go to the field that
 // has the focus, Backspace takes off its last character and Return or
 // Escape finishes the edit. A field clicked takes the focus from the one
-// that had it, whose edit then ends.
+// that had it, whose edit then ends. The fields say when they take or lose
+// the focus, so neither a key nor a frame looks through the scene. While a
+// field has the focus a phone shows its on-screen keyboard.
 class WindowTyping {
 public:
     explicit WindowTyping(Engine& engine) : engine_(engine) {}
@@ -24,13 +26,12 @@ public:
     void KeepOneFocus();
 
 private:
-    // The focused fields that can take typing now.
-    std::vector<InputField*> FocusedFields() const;
+    // The focused fields that can take typing now, the latest to take the focus last.
+    const std::vector<InputField*>& FocusedFields();
 
     Engine& engine_;
-    // The fields focused when last looked at; compared only, never followed,
-    // since a scene load may have destroyed them.
-    std::vector<const InputField*> lastFocused_;
+    std::vector<InputField*> focused_;  // kept between calls for its buffer
+    bool keyboardShown_ = false;
 };
 
 }  // namespace furrow

@@ -8,7 +8,7 @@
 
 namespace furrow {
 
-std::unique_ptr<AudioDevice> AudioDevice::Open(std::string* error) {
+std::unique_ptr<AudioDevice> AudioDevice::Open(const std::string& name, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -22,7 +22,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::string* error) {
     wanted.callback = &AudioDevice::Fill;
     wanted.userdata = device.get();
     SDL_AudioSpec obtained{};
-    device->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    device->device_ = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &wanted, &obtained, 0);
     if (device->device_ == 0) {
         if (error) *error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -13,8 +13,9 @@ namespace furrow {
 // thread hands over once a frame.
 class AudioDevice {
 public:
-    // Null when there is no usable device; `error` then says why.
-    static std::unique_ptr<AudioDevice> Open(std::string* error);
+    // The output of that name ("": the system's default). Null when there
+    // is no usable device; `error` then says why.
+    static std::unique_ptr<AudioDevice> Open(const std::string& name, std::string* error);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;

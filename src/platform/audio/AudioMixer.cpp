@@ -41,11 +41,20 @@ void MixVoices(std::span<Voice> voices, std::span<float> out, int outputRate) {
 AudioMixer::AudioMixer(Engine& engine) : engine_(engine) {
     if (engine_.Options().headless) return;
     std::string error;
-    device_ = AudioDevice::Open(&error);
+    device_ = AudioDevice::Open("", &error);
     if (!device_) std::cerr << "furrow: no sound device (" << error << "); playing silently\n";
 }
 
 AudioMixer::~AudioMixer() = default;
+
+std::string AudioMixer::UseDevice(const std::string& name) {
+    if (engine_.Options().headless) return "";
+    std::string error;
+    std::unique_ptr<AudioDevice> device = AudioDevice::Open(name, &error);
+    if (!device) return "the sound device \"" + name + "\" cannot be opened (" + error + ")";
+    device_ = std::move(device);
+    return "";
+}
 
 void AudioMixer::Add(AudioSource& source) {
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);

@@ -44,6 +44,9 @@ public:
     void Remove(AudioSource& source);
     const std::vector<AudioSource*>& Sources() const { return sources_; }
     bool HasDevice() const { return device_ != nullptr; }
+    // Plays on the output of that name from now on; "" or why not, and
+    // then the output stays as it was.
+    std::string UseDevice(const std::string& name);
 
     void EndFrame();
 

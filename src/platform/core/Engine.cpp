@@ -126,11 +126,12 @@ void Engine::AdvanceClock() {
     double seconds = clock_->NextFrameSeconds();
     ++time_.frameCount;
     if (time_.frameCount == 1) return;  // the first frame starts the clocks at 0
+    double scale = gameTimeHeld_ ? 0 : time_.timeScale;
     time_.unscaledDeltaTime = static_cast<float>(seconds);
-    time_.deltaTime = static_cast<float>(seconds * time_.timeScale);
+    time_.deltaTime = static_cast<float>(seconds * scale);
     time_.realtime += seconds;
-    time_.time += seconds * time_.timeScale;
-    physicsAccumulator_ += seconds * time_.timeScale;
+    time_.time += seconds * scale;
+    physicsAccumulator_ += seconds * scale;
 }
 
 void Engine::RunPhysicsSteps() {

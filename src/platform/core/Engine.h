@@ -86,6 +86,12 @@ public:
     static constexpr int kMaxPhysicsStepsPerFrame = 16;
     uint64_t DroppedPhysicsSteps() const { return droppedPhysicsSteps_; }
     void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    // While held, game time stands (as at game speed 0) and the game speed
+    // is left as the game set it: something over the game, such as a
+    // full-screen advert, holds it without touching the game's own pause.
+    // Real time goes on.
+    void HoldGameTime(bool held) { gameTimeHeld_ = held; }
+    bool GameTimeHeld() const { return gameTimeHeld_; }
     void SetClock(std::unique_ptr<FrameClock> clock) { clock_ = std::move(clock); }
     FrameClock& Clock() { return *clock_; }
 
@@ -232,6 +238,7 @@ private:
     std::vector<Component*> pendingFirstRun_;
     std::vector<SceneObject*> toDestroy_;
     double physicsAccumulator_ = 0;
+    bool gameTimeHeld_ = false;
     uint64_t droppedPhysicsSteps_ = 0;
 
     std::vector<std::string> logLines_;

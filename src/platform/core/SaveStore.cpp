@@ -521,6 +521,7 @@ void SaveStore::Commit() {
     }
     pending_.clear();
     commitFailureReported_ = false;
+    ++commits_;
 }
 
 void SaveStore::WritePending() {

@@ -65,6 +65,9 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasPendingWrites() const { return !pending_.empty(); }
+    // How many commits have reached the file, so a copy kept elsewhere (the
+    // browser's storage) can follow it.
+    uint64_t Commits() const { return commits_; }
     // Writes every pending change in one transaction. A failed commit keeps the
     // changes pending, reports once, and is retried at the next commit.
     void Commit();
@@ -122,6 +125,7 @@ private:
     bool sealed_ = false;  // the file as loaded carries a seal
     bool commitFailureReported_ = false;
     bool unsavableKeyReported_ = false;
+    uint64_t commits_ = 0;
 };
 
 }  // namespace furrow

@@ -1,5 +1,8 @@
 #include "platform/core/SceneManager.h"
 
+#include <system_error>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/JsonFile.h"
@@ -102,14 +105,22 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
     operation->scene_ = *scene;
     operation->headless_ = headless_;
     SceneLoadOperation* raw = operation.get();
-    operation->worker_ = std::thread([raw, projectDir = projectDir_, &assets = assets_] {
+    auto read = [raw, projectDir = projectDir_, &assets = assets_] {
         auto result = std::make_unique<SceneLoadResult>(ReadSceneFile(
             raw->scene_.file, projectDir, assets, [raw](float p) { raw->progress_.store(std::min(p, 0.89f)); }));
         raw->result_ = std::move(result);
         // 0.9 means built: the scene waits for its activation.
         raw->built_.store(true);
         raw->progress_.store(0.9f);
-    });
+    };
+    try {
+        operation->worker_ = std::thread(read);
+    } catch (const std::system_error&) {
+        // Where no thread can be started (a browser's page without workers)
+        // the scene is read at the start of the next frame, as a headless
+        // run waits for its worker there.
+        operation->readInPlace_ = read;
+    }
     async_.push_back(operation);
     return operation;
 }
@@ -134,6 +145,7 @@ void SceneManager::CarryOutChanges() {
         // Headless runs must be reproducible to the frame: they wait for the
         // worker here, so a load always holds at 0.9 from the next frame on.
         if (headless_ && operation->worker_.joinable()) operation->worker_.join();
+        if (operation->readInPlace_) std::exchange(operation->readInPlace_, nullptr)();
         operation->progressAtFrameStart_ = operation->progress_.load();
         if (!operation->built_.load() || !operation->allowSceneActivation) {
             ++i;

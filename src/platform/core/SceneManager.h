@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,7 @@ private:
     std::atomic<bool> done_{false};
     std::unique_ptr<SceneLoadResult> result_;
     std::thread worker_;
+    std::function<void()> readInPlace_;  // where no worker could be started
 };
 
 class SceneManager {

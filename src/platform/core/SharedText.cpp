@@ -16,6 +16,10 @@ struct TextHash {
 }  // namespace
 
 const std::string& SharedText::Kept(std::string_view text) {
+    // Most texts start empty (a renderer's material and mesh before the scene
+    // names them): that one needs neither the lock nor a look.
+    static const std::string empty;
+    if (text.empty()) return empty;
     static std::mutex mutex;
     // The set's nodes never move, so a text stays where it is.
     static std::unordered_set<std::string, TextHash, std::equal_to<>> texts;

@@ -1,11 +1,14 @@
 #include "platform/device/Device.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -19,8 +22,6 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
 
-extern char** environ;
-
 namespace furrow {
 
 namespace {
@@ -33,8 +34,13 @@ int32_t MachineMemoryMegabytes() {
     return static_cast<int32_t>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
 }
 
-// Any interface that is up, is not the loopback and has an address.
+// Any interface that is up, is not the loopback and has an address; in a
+// browser, what it says of its connection.
 NetworkReachability MachineReachability() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::LocalNetwork
+                                                            : NetworkReachability::NotReachable;
+#else
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) return NetworkReachability::NotReachable;
     NetworkReachability found = NetworkReachability::NotReachable;
@@ -46,6 +52,7 @@ NetworkReachability MachineReachability() {
     }
     freeifaddrs(interfaces);
     return found;
+#endif
 }
 
 // The address as a log line can show it: control characters escaped, cut short.
@@ -69,7 +76,7 @@ bool IsHex(char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
 
 // Unreserved characters and the delimiters that addresses need; left out
 // are those with a meaning to a shell ($ ' ( ) * ;), since the desktop's
-// opener is itself often a shell script.
+// opener (xdg-open, which SDL runs on Linux) is itself often a shell script.
 bool IsAddressCharacter(char ch) {
     if (std::isalnum(static_cast<unsigned char>(ch))) return true;
     return std::strchr("-._~:/?#[]@!&+,=%", ch) != nullptr && ch != '\0';
@@ -134,7 +141,7 @@ Device::Device(Engine& engine, const BuildSettings& settings) : engine_(engine),
     }
 }
 
-Device::~Device() { ReapOpeners(); }
+Device::~Device() = default;
 
 NetworkReachability Device::Reachability() const {
     return reachabilitySet_ ? reachability_ : MachineReachability();
@@ -167,24 +174,16 @@ bool Device::OpenUrl(const std::string& address) {
     }
     engine_.Settings().openedUrls = address;
     if (headless_) return true;
-    // The opener gets the address as its one argument; no shell reads it.
-    const char* arguments[] = {"xdg-open", address.c_str(), nullptr};
-    pid_t child = 0;
-    int error = posix_spawnp(&child, "xdg-open", nullptr, nullptr, const_cast<char* const*>(arguments), environ);
-    if (error != 0) {
-        engine_.Log("could not open \"" + address + "\": " + std::strerror(error));
+    // The platform's own opener: on Linux xdg-open with the address as its
+    // one argument (no shell reads it, and SDL reaps it), in a browser a new
+    // tab, on a phone the system's browser.
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        engine_.Log("could not open \"" + address + "\": " + SDL_GetError());
         return false;
     }
-    openers_.push_back(child);
     return true;
 }
 
 void Device::Quit() { engine_.Quit(); }
-
-void Device::EndFrame() { ReapOpeners(); }
-
-void Device::ReapOpeners() {
-    std::erase_if(openers_, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
-}
 
 }  // namespace furrow

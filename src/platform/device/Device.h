@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
-#include <vector>
-
 
 namespace furrow {
 
@@ -53,17 +50,13 @@ public:
 
     // Gives memory that the game freed back to the system.
     void CollectGarbage();
-    // Opens a web address in the desktop's browser (headless runs only
+    // Opens a web address in the platform's browser (headless runs only
     // record it). A refused address is logged and not opened. True when the
     // address was opened or recorded.
     bool OpenUrl(const std::string& address);
     void Quit();
 
-    void EndFrame();
-
 private:
-    void ReapOpeners();
-
     Engine& engine_;
     bool headless_;
     int32_t memoryMegabytes_ = 4096;
@@ -71,7 +64,6 @@ private:
     bool mobile_ = false;
     bool reachabilitySet_ = false;
     NetworkReachability reachability_ = NetworkReachability::LocalNetwork;
-    std::vector<pid_t> openers_;  // desktop openers not yet reaped
 };
 
 }  // namespace furrow

@@ -50,11 +50,7 @@ bool Input::IsKeyName(std::string_view key) {
 bool Input::KnownKey(std::string_view key) const {
     if (IsKeyName(key)) return true;
     if (reported_.insert("key:" + std::string(key)).second) {
-        engine_.ReportFault("unknown key name \"" + std::string(key) +
-                            "\"; keys are named in lowercase: \"a\" to \"z\", \"0\" to \"9\", \"f1\" to \"f12\", "
-                            "\"up\", \"down\", \"left\", \"right\", \"space\", \"return\", \"escape\", \"tab\", "
-                            "\"backspace\", \"delete\", \"left shift\", \"right shift\", \"left ctrl\", "
-                            "\"right ctrl\", \"left alt\", \"right alt\"");
+        engine_.ReportFault("unknown key name \"" + std::string(key) + "\"; " + kKeyNames);
     }
     return false;
 }
@@ -67,6 +63,13 @@ bool Input::GetKeyDown(std::string_view key) const {
 
 bool Input::GetKeyUp(std::string_view key) const {
     return KnownKey(key) && !keys_.contains(key) && keysBefore_.contains(key);
+}
+
+bool Input::GetAction(KeyAction action) const {
+    for (const std::string& key : bindings_.Keys(action)) {
+        if (keys_.contains(key)) return true;
+    }
+    return false;
 }
 
 bool Input::GetMouseButton(int button) const { return buttons_.contains(button); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/KeyBindings.h"
 
 namespace furrow {
 
@@ -55,6 +56,15 @@ public:
     // it, z out of it); a phone held flat reads (0, 0, -1).
     Vector3 Acceleration() const { return acceleration_; }
     static bool IsKeyName(std::string_view key);
+    // Every key name, as a player or a scene author is told them.
+    static constexpr const char* kKeyNames =
+        "keys are named in lowercase: \"a\" to \"z\", \"0\" to \"9\", \"f1\" to \"f12\", \"up\", \"down\", "
+        "\"left\", \"right\", \"space\", \"return\", \"escape\", \"tab\", \"backspace\", \"delete\", "
+        "\"left shift\", \"right shift\", \"left ctrl\", \"right ctrl\", \"left alt\", \"right alt\"";
+
+    // Whether any key bound to the action is held this frame.
+    bool GetAction(KeyAction action) const;
+    KeyBindings& Bindings() { return bindings_; }
 
     // Fed by the window or a script, for the next frame.
     void SetKey(std::string_view key, bool down);
@@ -75,6 +85,7 @@ private:
     void PublishTouches();
 
     Engine& engine_;
+    KeyBindings bindings_;
     std::set<std::string, std::less<>> keys_, keysBefore_, nextKeys_, tappedKeys_;
     std::set<int> buttons_, buttonsBefore_, nextButtons_, tappedButtons_;
     Vector2 mousePosition_, nextMousePosition_, mouseDelta_;

@@ -106,6 +106,15 @@ void DeliverTrigger(const ContactReport::TriggerPair& pair, Phase phase, Contact
     side(pair.b, pair.a);
 }
 
+// Whether a stay of the pair reaches anything: most pairs (a patch under a
+// volume) have no stay step on either side.
+bool TakesStays(const SceneObject* object) { return object && object->TriggerStayReceivers() > 0; }
+bool WantsStay(const ContactReport::TriggerPair& pair) {
+    return TakesStays(pair.a.object) || TakesStays(pair.a.bodyObject) || TakesStays(pair.b.object) ||
+           TakesStays(pair.b.bodyObject);
+}
+bool WantsStay(const ContactReport::ContactPair&) { return true; }
+
 void SendCollision(SceneObject* target, const Collision& collision, Phase phase) {
     ForEachReceiver(target, [&](Component& c) {
         switch (phase) {
@@ -154,7 +163,7 @@ void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& p
     uint64_t drops = set.Drops();
     for (size_t i = 0; i < current.size();) {
         PairKey key = current[i].key;
-        if (current[i].announced) {
+        if (current[i].announced && WantsStay(current[i].info)) {
             Info info = current[i].info;
             deliver(info, Phase::Stay);
         }
@@ -171,11 +180,11 @@ void RunPhases(PairSet<Info>& set, std::vector<typename PairSet<Info>::Entry>& p
 
 }  // namespace
 
-void ContactReport::FoundTrigger(uint64_t idA, uint64_t idB, const TriggerPair& pair) {
+void ContactReport::FoundTrigger(uint64_t idA, uint64_t idB, const TriggerPair& pair, bool held) {
     if (idA < idB) {
-        triggers_.Found({idA, idB}, pair);
+        triggers_.Found({idA, idB}, pair, held);
     } else {
-        triggers_.Found({idB, idA}, TriggerPair{pair.b, pair.a});
+        triggers_.Found({idB, idA}, TriggerPair{pair.b, pair.a}, held);
     }
 }
 

@@ -24,7 +24,9 @@ struct PairKey {
 
 // Each step's pairs compared with the last step's: new pairs enter, pairs
 // gone leave, and every current pair stays. A pair whose enter was never
-// delivered leaves without a word.
+// delivered leaves without a word. A pair found as held stays from step to
+// step without being found again, until it is let go or forgotten: a
+// finder that keeps what it met tells only what changed.
 template <class Info>
 class PairSet {
 public:
@@ -32,39 +34,47 @@ public:
         PairKey key;
         Info info;
         bool announced = false;  // its enter was delivered
+        bool held = false;       // stays without being found again
     };
 
-    void Found(PairKey key, const Info& info) { found_.push_back({key, info}); }
+    void Found(PairKey key, const Info& info, bool held = false) { found_.push_back({key, info, false, held}); }
+    // A held pair is no longer held: it leaves at the end of this step unless found in it.
+    void LetGo(PairKey key) {
+        if (Entry* entry = Find(key)) {
+            entry->held = false;
+            changed_ = true;
+        }
+    }
 
     // Ends the step: `current` becomes what was found (the first finding of
     // a pair wins); Entered() and Left() say what changed.
     void EndStep() {
         entered_.clear();
         left_.clear();
+        ++drops_;
+        // Only held pairs, and none let go: the step leaves the pairs as they were.
+        auto held = [](const Entry& e) { return e.held; };
+        if (found_.empty() && !changed_ && std::all_of(current_.begin(), current_.end(), held)) return;
+        changed_ = false;
         SortFound();
         next_.clear();
         auto old = current_.begin();
         for (uint32_t index : order_) {
             Entry& now = found_[index];
             if (!next_.empty() && next_.back().key == now.key) continue;
-            while (old != current_.end() && old->key < now.key) {
-                if (old->announced) left_.push_back(*old);
-                ++old;
-            }
+            for (; old != current_.end() && old->key < now.key; ++old) CarryOrLeave(*old);
             if (old != current_.end() && old->key == now.key) {
                 now.announced = old->announced;
+                now.held = now.held || old->held;
                 ++old;
             } else {
                 entered_.push_back(now);
             }
             next_.push_back(now);
         }
-        for (; old != current_.end(); ++old) {
-            if (old->announced) left_.push_back(*old);
-        }
+        for (; old != current_.end(); ++old) CarryOrLeave(*old);
         current_.swap(next_);
         found_.clear();
-        ++drops_;
     }
     const std::vector<Entry>& Entered() const { return entered_; }
     const std::vector<Entry>& Left() const { return left_; }
@@ -98,6 +108,15 @@ public:
     }
 
 private:
+    // A pair of the last step that was not found again.
+    void CarryOrLeave(const Entry& old) {
+        if (old.held) {
+            next_.push_back(old);
+        } else if (old.announced) {
+            left_.push_back(old);
+        }
+    }
+
     // `order_`: the found pairs' indices by key, keeping the order of finding
     // among equal keys. A step finds a handful of pairs: their indices
     // sorted in place cost no buffer to allocate, and no entry moves.
@@ -122,6 +141,7 @@ private:
     std::vector<uint32_t> order_;
     std::vector<Entry> entered_, left_;
     uint64_t drops_ = 0;
+    bool changed_ = false;  // a pair was let go since the last step ended
 };
 
 // The trigger and collision callbacks of one physics world.
@@ -148,8 +168,10 @@ public:
         Vector3 relativeVelocity;  // a's minus b's
     };
 
-    // Pairs found in this step; `a` goes with `idA`.
-    void FoundTrigger(uint64_t idA, uint64_t idB, const TriggerPair& pair);
+    // Pairs found in this step; `a` goes with `idA`. A held trigger pair
+    // stays until let go (see PairSet).
+    void FoundTrigger(uint64_t idA, uint64_t idB, const TriggerPair& pair, bool held = false);
+    void LetGoTrigger(uint64_t idA, uint64_t idB) { triggers_.LetGo(PairKey::Of(idA, idB)); }
     void FoundContact(uint64_t idA, uint64_t idB, const ContactPair& pair);
     // Ends the step and runs its callbacks: leaves, then enters, then stays,
     // triggers before collisions. Enters and stays of a pair that is gone by

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/physics/BulletWorld.h"
 #include "platform/core/SceneObject.h"
@@ -189,6 +190,51 @@ OverlapProbe::OverlapProbe(const OverlapVolume& volume, float tolerance) : volum
             absRotation_[i][j] = std::abs(along[j]) + kParallelEpsilon;
         }
     }
+    // Upright: turned about the vertical alone, its axes unit and square to
+    // one another to within rounding.
+    const Vector3* axes = volume.axes;
+    upright_ = volume.geometry.shape == ColliderShape::Box && axes[1] == Vector3::Up() && axes[0].y == 0 &&
+               axes[2].y == 0 && std::min({extents_[0], extents_[1], extents_[2]}) >= kLeastExtent &&
+               std::abs(Vector3::Dot(axes[0], axes[0]) - 1) < 1e-6f && std::abs(Vector3::Dot(axes[2], axes[2]) - 1) < 1e-6f &&
+               std::abs(Vector3::Dot(axes[0], axes[2])) < 1e-6f;
+    if (!upright_) return;
+    reachX_ = extents_[0] * std::abs(axes[0].x) + extents_[2] * std::abs(axes[2].x);
+    reachZ_ = extents_[0] * std::abs(axes[0].z) + extents_[2] * std::abs(axes[2].z);
+    extentSum_ = extents_[0] + extents_[1] + extents_[2];
+    const float across[4] = {axes[0].x, axes[0].z, axes[2].x, axes[2].z};
+    for (int i = 0; i < 4; ++i) {
+        across_[i] = across[i];
+        acrossAbs_[i] = std::abs(across[i]);
+    }
+}
+
+// Upright against a square box, every edge axis of the box test lies along
+// a face axis or is none, so five axes decide: the world's three and the
+// volume's own two across the ground. Worked out without the test's
+// parallel epsilon and in fewer steps, each differs from the test's own sum
+// by far less than `room`: an axis that clears or misses its limit by more
+// gives the test's answer, and one nearer its limit leaves it to the test.
+std::optional<bool> OverlapProbe::UprightOverlap(const OverlapVolume& other) const {
+    const float shrink = tolerance_ / 2;
+    const Vector3 half = other.geometry.halfExtents;
+    const float eb0 = std::max(half.x - shrink, 0.0f), eb1 = std::max(half.y - shrink, 0.0f),
+                eb2 = std::max(half.z - shrink, 0.0f);
+    if (eb0 < kLeastExtent || eb1 < kLeastExtent || eb2 < kLeastExtent) return std::nullopt;
+    const Vector3 d = other.center - volume_.center;
+    const float dx = std::abs(d.x), dy = std::abs(d.y), dz = std::abs(d.z);
+    // How far each axis is past its limit (positive: apart along it).
+    const float past[5] = {
+        dy - (extents_[1] + eb1),
+        dx - (reachX_ + eb0),
+        dz - (reachZ_ + eb2),
+        std::abs(d.x * across_[0] + d.z * across_[1]) - (extents_[0] + eb0 * acrossAbs_[0] + eb2 * acrossAbs_[1]),
+        std::abs(d.x * across_[2] + d.z * across_[3]) - (extents_[2] + eb0 * acrossAbs_[2] + eb2 * acrossAbs_[3]),
+    };
+    const float furthest = std::max({past[0], past[1], past[2], past[3], past[4]});
+    const float room = kEdgeRoom * (dx + dy + dz + extentSum_ + eb0 + eb1 + eb2);
+    if (furthest > room) return false;
+    if (furthest >= -room) return std::nullopt;
+    return true;
 }
 
 bool OverlapProbe::Overlaps(const OverlapVolume& other) const {
@@ -196,6 +242,9 @@ bool OverlapProbe::Overlaps(const OverlapVolume& other) const {
         return VolumesOverlap(volume_, other, tolerance_);
     }
     if (!BoundsOverlap(volume_, other)) return false;
+    if (upright_) {
+        if (std::optional<bool> answer = UprightOverlap(other)) return *answer;
+    }
     float eb[3], t[3];
     ShrunkExtents(other.geometry, tolerance_ / 2, eb);
     CentreAlong(volume_, other, t);

@@ -3,6 +3,8 @@
 // Overlap tests between collider volumes placed in the world, for trigger
 // volumes: exact for two boxes, Bullet's GJK for every other pair.
 
+#include <optional>
+
 #include "platform/physics/Collider.h"
 #include "platform/core/Math.h"
 
@@ -45,10 +47,25 @@ public:
     bool Overlaps(const OverlapVolume& other) const;
 
 private:
+    // Thinner than this, a box leaves the edge axes of the test too little
+    // to stand on, and the whole test decides.
+    static constexpr float kLeastExtent = 1e-4f;
+    // Within this share of the sizes and offsets of an axis's limit, the
+    // whole test decides: some hundred times what rounding and the parallel
+    // epsilon move its sums.
+    static constexpr float kEdgeRoom = 1e-4f;
+
+    // The answer for an upright volume, unless an axis is too near its limit to tell.
+    std::optional<bool> UprightOverlap(const OverlapVolume& other) const;
+
     const OverlapVolume& volume_;
     float tolerance_;
     float extents_[3];                    // a box's half extents less half the tolerance
     float rotation_[3][3], absRotation_[3][3];  // against a square box
+    bool upright_ = false;                // a box turned about the vertical alone
+    float reachX_ = 0, reachZ_ = 0;       // upright: its half widths along the world's x and z
+    float across_[4] = {}, acrossAbs_[4] = {};  // upright: its x and z axes across the ground, and their sizes
+    float extentSum_ = 0;
 };
 
 }  // namespace furrow

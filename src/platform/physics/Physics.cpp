@@ -88,6 +88,7 @@ void Physics::Remove(Collider& collider) {
     collider.physics_ = nullptr;
     std::erase_if(touches_, [slot](const auto& t) { return t.first == slot || t.second == slot; });
     report_.Forget(slot->id, unloading_);
+    ++layout_;
 }
 
 void Physics::Reshape(Collider& collider) {
@@ -105,6 +106,7 @@ BodySlot* Physics::FindBody(SceneObject& object) const {
 }
 
 void Physics::Place(ColliderSlot& slot) {
+    ++layout_;
     Collider& collider = *slot.collider;
     slot.isTrigger = collider.IsTrigger();
     slot.volume = VolumeOf(collider);
@@ -131,10 +133,12 @@ void Physics::Place(ColliderSlot& slot) {
 }
 
 void Physics::Unplace(ColliderSlot& slot) {
+    ++layout_;
     if (!slot.body) {
         UnplaceStatic(slot);
         return;
     }
+    LetGoStaticTriggers(slot);
     BodySlot& body = *slot.body;
     std::erase(body.colliders, &slot);
     if (slot.shape) {

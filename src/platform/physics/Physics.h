@@ -121,7 +121,11 @@ private:
     void WriteBack();
     void FindTriggerPairs();
     void FindContacts();
-    void ReportTrigger(ColliderSlot& a, ColliderSlot& b);
+    void ReportTrigger(ColliderSlot& a, ColliderSlot& b, bool held = false);
+    // Tells the pair set what the body collider met or left among the static
+    // triggers in `staticHits_`.
+    void MeetStaticTriggers(ColliderSlot& collider);
+    void LetGoStaticTriggers(ColliderSlot& collider);
     void JoinGroup(ColliderSlot& slot);
     void LeaveGroup(ColliderSlot& slot);
     bool AutoSync() const;
@@ -138,6 +142,12 @@ private:
     // kept between steps so finding them allocates nothing.
     std::vector<std::pair<ColliderSlot*, uint64_t>> movedStatics_;
     std::vector<std::pair<ColliderSlot*, ColliderSlot*>> touches_;
+    // The static triggers one body collider overlaps this step, by id; kept
+    // between searches for its buffer.
+    std::vector<std::pair<uint64_t, ColliderSlot*>> staticHits_;
+    // Grows whenever a collider is placed, unplaced or forgotten: a pair held
+    // across it may have lost its collider or changed its body.
+    uint64_t layout_ = 1;
     uint64_t nextId_ = 1;
     uint64_t stepCount_ = 0;
     bool unloading_ = false;

@@ -53,8 +53,40 @@ bool SideOf(const btCollisionObject& object, int part, SolidSide& out) {
 
 }  // namespace
 
-void Physics::ReportTrigger(ColliderSlot& a, ColliderSlot& b) {
-    report_.FoundTrigger(a.id, b.id, {TriggerSideOf(a), TriggerSideOf(b)});
+void Physics::ReportTrigger(ColliderSlot& a, ColliderSlot& b, bool held) {
+    report_.FoundTrigger(a.id, b.id, {TriggerSideOf(a), TriggerSideOf(b)}, held);
+}
+
+void Physics::MeetStaticTriggers(ColliderSlot& collider) {
+    // The neighbourhood keeps its order from step to step, so the hits come
+    // nearly sorted.
+    for (size_t i = 1; i < staticHits_.size(); ++i) {
+        for (size_t k = i; k > 0 && staticHits_[k].first < staticHits_[k - 1].first; --k) {
+            std::swap(staticHits_[k], staticHits_[k - 1]);
+        }
+    }
+    // Across a change of layout every pair is found again, so that a pair
+    // dropped or a side moved to another body is told afresh.
+    NearStatics& near = *collider.near;
+    const bool refound = near.metLayout != layout_;
+    std::vector<uint64_t>& met = near.met;
+    size_t m = 0;
+    for (auto [id, other] : staticHits_) {
+        for (; m < met.size() && met[m] < id; ++m) report_.LetGoTrigger(collider.id, met[m]);
+        bool held = m < met.size() && met[m] == id;
+        if (held) ++m;
+        if (!held || refound) ReportTrigger(collider, *other, true);
+    }
+    for (; m < met.size(); ++m) report_.LetGoTrigger(collider.id, met[m]);
+    met.clear();
+    for (auto [id, other] : staticHits_) met.push_back(id);
+    near.metLayout = layout_;
+}
+
+void Physics::LetGoStaticTriggers(ColliderSlot& collider) {
+    if (!collider.near) return;
+    for (uint64_t id : collider.near->met) report_.LetGoTrigger(collider.id, id);
+    collider.near->met.clear();
 }
 
 void Physics::FindTriggerPairs() {
@@ -74,10 +106,13 @@ void Physics::FindTriggerPairs() {
         for (ColliderSlot* collider : body->colliders) {
             const OverlapVolume& volume = collider->volume;
             const OverlapProbe probe(volume, kTouchTolerance);
-            if (!collider->nearTriggers) collider->nearTriggers = std::make_unique<StaticTriggerIndex::Neighbourhood>();
-            staticTriggers_.Query(volume.boundsMin, volume.boundsMax, *collider->nearTriggers, [&](ColliderSlot* other) {
-                if (probe.Overlaps(CurrentVolume(*other))) ReportTrigger(*collider, *other);
+            if (!collider->near) collider->near = std::make_unique<NearStatics>();
+            staticHits_.clear();
+            staticTriggers_.Query(volume.boundsMin, volume.boundsMax, collider->near->triggers, [&](ColliderSlot* other) {
+                if (probe.Overlaps(CurrentVolume(*other))) staticHits_.emplace_back(other->id, other);
             });
+            // A volume with nothing under it, now or at the last search, has nothing to tell.
+            if (!staticHits_.empty() || !collider->near->met.empty()) MeetStaticTriggers(*collider);
             if (!collider->isTrigger) continue;
             for (BodySlot* otherBody : bodies_) {
                 if (otherBody == body) continue;

@@ -25,6 +25,16 @@ struct StaticGroup;
 // the first cache lines (walkers move theirs every step); the rest follows.
 // Both parts are ordered so that little padding falls between members: a
 // field has a slot per patch.
+// What a body collider keeps of the static triggers about it: the grid's
+// entries near it, and the ids of the triggers it overlapped at the last
+// pair search (ascending) with the world's layout then. Those pairs are
+// held, so a search tells only the triggers met or left since.
+struct NearStatics {
+    StaticTriggerIndex::Neighbourhood triggers;
+    std::vector<uint64_t> met;
+    uint64_t metLayout = 0;
+};
+
 struct ColliderSlot {
     Collider* collider = nullptr;
     SceneObject* object = nullptr;  // the collider's, read by every move without the collider
@@ -59,7 +69,7 @@ struct ColliderSlot {
     // Body colliders: the static triggers near them (made at the first
     // search, so a field's thousands of patches carry none), and the world
     // version `volume` was taken at (it is taken again only when that changed).
-    std::unique_ptr<StaticTriggerIndex::Neighbourhood> nearTriggers;
+    std::unique_ptr<NearStatics> near;
     uint64_t volumeVersion = 0;
     size_t groupIndex = 0;
 };

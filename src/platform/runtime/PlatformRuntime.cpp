@@ -49,7 +49,6 @@ void PlatformRuntime::ReadInput() {
 void PlatformRuntime::EndFrame() {
     audio_->EndFrame();
     materials_->EndFrame();
-    device_->EndFrame();
 }
 
 void PlatformRuntime::SceneUnloading(Scene& scene) {

@@ -1,6 +1,9 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace furrow {
 
@@ -37,19 +40,33 @@ void InputField::SetText(const std::string& text) {
 
 bool InputField::Type(const std::string& text) {
     if (!interactable || !IsActiveAndEnabled()) return false;
-    focused_ = true;
+    TakeFocus();
     SetText(text);
     EndEdit();
     return true;
 }
 
 void InputField::EndEdit() {
-    focused_ = false;
+    DropFocus();
     onEndEdit.Invoke();
 }
 
 void InputField::OnPointerClick(const PointerEvent&) {
-    if (interactable) focused_ = true;
+    if (interactable) TakeFocus();
+}
+
+void InputField::OnDestroyed() { DropFocus(); }
+
+void InputField::TakeFocus() {
+    if (focused_) return;
+    focused_ = true;
+    GetEngine().Module<UiEventSystem>().AddFocus(*this);
+}
+
+void InputField::DropFocus() {
+    if (!focused_) return;
+    focused_ = false;
+    if (UiEventSystem* events = GetEngine().FindModule<UiEventSystem>()) events->RemoveFocus(*this);
 }
 
 }  // namespace furrow

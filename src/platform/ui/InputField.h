@@ -9,7 +9,8 @@
 namespace furrow {
 
 // A line of text the player types. Each change runs the value-changed list;
-// finishing the edit runs the end-edit list.
+// finishing the edit runs the end-edit list. A field tells the UI's event
+// system when it takes or loses the focus.
 class InputField : public Component, public PointerHandler {
 public:
     bool interactable = true;
@@ -29,7 +30,13 @@ public:
 
     void OnPointerClick(const PointerEvent& event) override;
 
+protected:
+    void OnDestroyed() override;
+
 private:
+    void TakeFocus();
+    void DropFocus();
+
     std::string text_;
     bool focused_ = false;
 };

@@ -34,8 +34,9 @@ Vector2 Joystick::Value() const {
     Vector2 push = pointer_;
     if (!pressed_ && keyboardInput) {
         const Input& input = engine->Module<Input>();
-        auto key = [&input](const char* a, const char* b) { return input.GetKey(a) || input.GetKey(b) ? 1.0f : 0.0f; };
-        push = {key("d", "right") - key("a", "left"), key("w", "up") - key("s", "down")};
+        auto pressed = [&input](KeyAction action) { return input.GetAction(action) ? 1.0f : 0.0f; };
+        push = {pressed(KeyAction::WalkRight) - pressed(KeyAction::WalkLeft),
+                pressed(KeyAction::WalkForward) - pressed(KeyAction::WalkBack)};
     }
     if (push.Length() < deadZone) return {};
     return {Clamp1(push.x), Clamp1(push.y)};

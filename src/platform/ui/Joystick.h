@@ -8,9 +8,9 @@ namespace furrow {
 
 // The on-screen stick. A finger or the mouse pressed on its area and moved
 // from the area's centre sets it, full at half the area's smaller side;
-// released, it springs back to the middle. On a desktop the keys "w", "a",
-// "s", "d" and the arrow keys push it as well, and a script may hold it
-// (HeldControls). Each axis reads from -1 to 1.
+// released, it springs back to the middle. On a desktop the keys bound to
+// walking push it as well (by default "w", "a", "s", "d" and the arrows),
+// and a script may hold it (HeldControls). Each axis reads from -1 to 1.
 class Joystick : public Component, public PointerHandler {
 public:
     // A push shorter than this fraction of the travel reads as none.

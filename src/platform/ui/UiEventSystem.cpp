@@ -1,6 +1,7 @@
 #include "platform/ui/UiEventSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/Canvas.h"
 #include "platform/core/Component.h"
@@ -43,14 +44,30 @@ UiEventSystem::UiEventSystem(const Input& input) : input_(input) {}
 
 Vector2 UiEventSystem::ScreenSize() const { return input_.ScreenSize(); }
 
+void UiEventSystem::SetCoveredStrips(float bottom, float top) {
+    coveredBottom_ = std::max(bottom, 0.0f);
+    coveredTop_ = std::max(top, 0.0f);
+}
+
+ScreenRect UiEventSystem::LayoutArea(Vector2 screenSize) const {
+    // A screen too small for the strips keeps its whole height for the UI.
+    if (coveredBottom_ + coveredTop_ >= screenSize.y) return {{0, 0}, screenSize};
+    return {{0, coveredBottom_}, {screenSize.x, screenSize.y - coveredTop_}};
+}
+
 void UiEventSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
 }
 
 void UiEventSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
-SceneObject* UiEventSystem::HitTest(Vector2 position) const {
-    Vector2 screen = ScreenSize();
+void UiEventSystem::AddFocus(InputField& field) {
+    if (std::find(focused_.begin(), focused_.end(), &field) == focused_.end()) focused_.push_back(&field);
+}
+
+void UiEventSystem::RemoveFocus(const InputField& field) { std::erase(focused_, &field); }
+
+std::vector<Canvas*> UiEventSystem::RootCanvases() const {
     std::vector<Canvas*> canvases;
     for (Canvas* canvas : canvases_) {
         if (!UnderAnotherCanvas(canvas->Object())) canvases.push_back(canvas);
@@ -58,6 +75,12 @@ SceneObject* UiEventSystem::HitTest(Vector2 position) const {
     // Among equal sort orders, the canvas that came on later is drawn over.
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return canvases;
+}
+
+SceneObject* UiEventSystem::HitTest(Vector2 position) const {
+    Vector2 screen = ScreenSize();
+    std::vector<Canvas*> canvases = RootCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         SceneObject* top = nullptr;
         HitIn((*it)->Object(), CanvasPlacement(**it, screen), position, top);
@@ -135,6 +158,13 @@ void UiEventSystem::Up(int pointerId, Vector2 position) {
     live->OnPointerUp(event);
     // The release may have switched the handler off; a click needs it still there.
     if (Live(press.handler) && HandlerFor(HitTest(position)) == press.handler) live->OnPointerClick(event);
+}
+
+void UiEventSystem::CancelPresses() {
+    std::vector<Press> cancelled = std::exchange(presses_, {});
+    for (const Press& press : cancelled) {
+        if (PointerHandler* live = Live(press.handler)) live->OnPointerUp({press.pointerId, press.last, {}, ScreenSize()});
+    }
 }
 
 void UiEventSystem::SceneUnloading(Scene&) { presses_.clear(); }

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ui/UiRect.h"
 
 namespace furrow {
 
 class Canvas;
 class Component;
 class Input;
+class InputField;
 class PointerHandler;
 class SceneObject;
 struct Scene;
@@ -33,11 +35,29 @@ public:
     bool IsTouchOverUi(int fingerId) const;
     Vector2 ScreenSize() const;
 
+    // Strips along the bottom and the top of the screen, in pixels, that
+    // something drawn over the UI (the advert banners) keeps for itself:
+    // the canvases lay out in the rest of the screen.
+    void SetCoveredStrips(float bottom, float top);
+    ScreenRect LayoutArea(Vector2 screenSize) const;
+
     // The canvases that are on, kept by the canvases themselves.
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    // The canvases that are on and under no other canvas (those below one
+    // go with it), lowest sort order first, as they are drawn.
+    std::vector<Canvas*> RootCanvases() const;
+    // The input fields holding the focus, the latest to take it last, kept
+    // by the fields themselves so that typing never looks for them.
+    void AddFocus(InputField& field);
+    void RemoveFocus(const InputField& field);
+    const std::vector<InputField*>& FocusedFields() const { return focused_; }
 
     void ReadInput();
+    // Lets go of every press as if its pointer had been taken away: each
+    // pressed handler hears its release, and no click follows. For
+    // something that comes over the UI while a pointer is down on it.
+    void CancelPresses();
     void SceneUnloading(Scene& scene);
 
 private:
@@ -55,7 +75,9 @@ private:
 
     const Input& input_;
     std::vector<Canvas*> canvases_;
+    std::vector<InputField*> focused_;
     std::vector<Press> presses_;
+    float coveredBottom_ = 0, coveredTop_ = 0;
 };
 
 }  // namespace furrow

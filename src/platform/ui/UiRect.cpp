@@ -1,6 +1,8 @@
 #include "platform/ui/UiRect.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiEventSystem.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 
@@ -33,8 +35,12 @@ ScreenRect UiPlacement::OnScreen() const {
 }
 
 UiPlacement CanvasPlacement(const Canvas& canvas, Vector2 screenSize) {
-    float factor = canvas.ScaleFactor(screenSize);
-    return UiPlacement{{{0, 0}, screenSize * (1.0f / factor)}, {factor, factor}, {0, 0}};
+    ScreenRect area{{0, 0}, screenSize};
+    if (Engine* engine = canvas.Object().GetEngine()) {
+        if (const UiEventSystem* events = engine->FindModule<UiEventSystem>()) area = events->LayoutArea(screenSize);
+    }
+    float factor = canvas.ScaleFactor(area.Size());
+    return UiPlacement{{{0, 0}, area.Size() * (1.0f / factor)}, {factor, factor}, area.min};
 }
 
 UiPlacement ChildPlacement(const UiPlacement& outer, const SceneObject& child) {

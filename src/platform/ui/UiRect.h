@@ -48,7 +48,8 @@ struct UiPlacement {
     ScreenRect OnScreen() const;
 };
 
-// A canvas covers the screen; a child is placed in its parent.
+// A canvas covers the screen less the strips kept off the UI (see
+// UiEventSystem::SetCoveredStrips); a child is placed in its parent.
 UiPlacement CanvasPlacement(const Canvas& canvas, Vector2 screenSize);
 UiPlacement ChildPlacement(const UiPlacement& parent, const SceneObject& child);
 

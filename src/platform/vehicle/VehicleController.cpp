@@ -308,10 +308,10 @@ void VehicleController::ReadControls(bool kinematic) {
     float brake = held.script.brake + held.canvas.brake;
     const Input& input = GetEngine().Module<Input>();
     if (input.AnyKey()) {
-        auto key = [&input](const char* a, const char* b) { return input.GetKey(a) || input.GetKey(b) ? 1.0f : 0.0f; };
-        throttle += key("w", "up") - key("s", "down");
-        steer += key("d", "right") - key("a", "left");
-        brake += input.GetKey("space") ? 1.0f : 0.0f;
+        auto pressed = [&input](KeyAction action) { return input.GetAction(action) ? 1.0f : 0.0f; };
+        throttle += pressed(KeyAction::Throttle) - pressed(KeyAction::Reverse);
+        steer += pressed(KeyAction::SteerRight) - pressed(KeyAction::SteerLeft);
+        brake += pressed(KeyAction::Brake);
     }
     throttle_ = std::clamp(throttle, -1.0f, 1.0f);
     steer_ = std::clamp(steer, -1.0f, 1.0f);

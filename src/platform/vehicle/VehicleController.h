@@ -21,8 +21,9 @@ class SceneObject;
 // Rigidbody: four or more wheels on springs, an engine that drives the rear
 // wheels (or all four), brakes and steering on the front wheels. The
 // controls (-1 to 1) come from what the driving canvas or a script holds
-// plus the keyboard ("w"/"up" throttle, "s"/"down" brake and reverse,
-// "a"/"left" and "d"/"right" steering, "space" brake).
+// plus the keys bound to the driving actions (by default "w"/"up" throttle,
+// "s"/"down" brake and reverse, "a"/"left" and "d"/"right" steering,
+// "space" brake).
 //
 // Speeds are in km/h. The engine holds `maxspeed` exactly: its force tapers
 // to what the vehicle's rolling resistance, air drag and slope take as the

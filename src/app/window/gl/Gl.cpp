@@ -22,6 +22,14 @@ GLuint CompileStage(GLenum stage, const char* source, const std::string& what) {
 
 }  // namespace
 
+ShaderDialect CurrentDialect() {
+#ifdef __EMSCRIPTEN__
+    return ShaderDialect::Es;
+#else
+    return epoxy_is_desktop_gl() ? ShaderDialect::Desktop : ShaderDialect::Es;
+#endif
+}
+
 GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const std::string& what) {
     GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, what);
     GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, what);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include <epoxy/gl.h>
+#include "app/window/gl/Gl.h"
 
 namespace furrow {
 

@@ -184,12 +184,18 @@ void main() {
 }
 )";
 
+// A picture is drawn as it is; a one-channel coverage texture (glyphs, the
+// white texel) as white with its value as alpha.
 constexpr const char* kOverlayFragment = R"(
 uniform sampler2D atlas;
+uniform bool coverage;
 in vec4 tint;
 in vec2 uv;
 out vec4 fragment;
-void main() { fragment = tint * texture(atlas, uv); }
+void main() {
+    vec4 texel = texture(atlas, uv);
+    fragment = tint * (coverage ? vec4(1.0, 1.0, 1.0, texel.r) : texel);
+}
 )";
 
 ShaderProgramSource Program(ShaderDialect dialect, const char* name, std::string vertex, std::string fragment) {

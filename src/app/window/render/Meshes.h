@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "app/window/gl/Gl.h"
 
 #include "app/window/render/MeshFile.h"
 #include "platform/core/Math.h"

@@ -95,10 +95,11 @@ Vector3 SunDirection(float skyRotation) {
 }
 
 WindowRenderer::WindowRenderer() {
-    meshProgram_ = Link(MeshShaders(ShaderDialect::Desktop));
-    shadowProgram_ = Link(ShadowShaders(ShaderDialect::Desktop));
-    groundProgram_ = Link(GroundShaders(ShaderDialect::Desktop));
-    skyProgram_ = Link(SkyShaders(ShaderDialect::Desktop));
+    const ShaderDialect dialect = CurrentDialect();
+    meshProgram_ = Link(MeshShaders(dialect));
+    shadowProgram_ = Link(ShadowShaders(dialect));
+    groundProgram_ = Link(GroundShaders(dialect));
+    skyProgram_ = Link(SkyShaders(dialect));
 
     glGenVertexArrays(1, &groundArray_);
     glBindVertexArray(groundArray_);

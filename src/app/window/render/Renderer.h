@@ -1,7 +1,5 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include "app/window/gl/Gl.h"
 #include "app/window/gl/Pictures.h"
 #include "app/window/render/Meshes.h"
@@ -23,7 +21,7 @@ Vector3 SunDirection(float skyRotation);
 
 // Draws the 3D scene from the main camera: the sky, the ground at y = 0 and
 // every mesh, lit by a sun that casts shadows and hazed with distance.
-// Needs a current GL 3.3 context.
+// Needs a current GL 3.3 or GL ES 3.0 context.
 class WindowRenderer {
 public:
     WindowRenderer();

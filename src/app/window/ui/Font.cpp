@@ -49,11 +49,6 @@ int Slot(char32_t c) {
 
 }  // namespace
 
-void ReadAsCoverage() {
-    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-}
-
 struct WindowFont::Band {
     int pixelHeight = 0;
     int side = 0;
@@ -65,11 +60,12 @@ struct WindowFont::Band {
 
 WindowFont::WindowFont(const std::filesystem::path& file) {
     DataFileRead read = ReadDataFile(file, file.string(), kMaxFontFileBytes);
-    if (!read.bytes) throw std::runtime_error("the font " + read.fault + " (it comes with fonts-dejavu-core)");
+    if (!read.bytes) throw std::runtime_error("the font " + read.fault + " (the game ships its own in assets/fonts/)");
     data_.assign(read.bytes->begin(), read.bytes->end());
     stbtt_fontinfo info;
     if (data_.empty() || !stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
-        throw std::runtime_error("the font " + file.string() + " cannot be read (it comes with fonts-dejavu-core)");
+        throw std::runtime_error("the font " + file.string() +
+                                 " cannot be read (the game ships its own in assets/fonts/)");
     }
     int ascent = 0, descent = 0, gap = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
@@ -107,7 +103,6 @@ WindowFont::Band& WindowFont::BandFor(float pixelHeight) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    ReadAsCoverage();
     return *band;
 }
 

@@ -7,22 +7,20 @@
 #include <string_view>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "app/setup/DataDir.h"
+#include "app/window/gl/Gl.h"
 
 #include "platform/core/Math.h"
 #include "platform/ui/UiRect.h"
 
 namespace furrow {
 
-// The font the window's text is set in.
-inline constexpr const char* kGameFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The font the window's text is set in: DejaVu Sans, shipped in the game's
+// data with its licence beside it.
+inline const std::filesystem::path kGameFontFile = GameDataDir() / "assets" / "fonts" / "DejaVuSans.ttf";
 
-// Makes the bound one-channel texture read as white with its value as
-// alpha, as the overlay expects of glyphs (its pictures are read as they are).
-void ReadAsCoverage();
-
-// A TrueType font rasterised into GL textures, one per size band, so text
-// stays sharp from small labels to titles. Covers Latin-1; other characters
+// A TrueType font rasterised into one-channel GL textures of coverage, one
+// per size band, so text stays sharp from small labels to titles. Covers Latin-1; other characters
 // show as "?". Needs a current GL context.
 class WindowFont {
 public:

@@ -17,9 +17,10 @@ constexpr Vector2 kWhiteTexel{0.5f, 0.5f};
 }  // namespace
 
 WindowQuads::WindowQuads() : font_(kGameFontFile) {
-    ShaderProgramSource source = OverlayShaders(ShaderDialect::Desktop);
+    ShaderProgramSource source = OverlayShaders(CurrentDialect());
     program_ = LinkProgram(source.vertex.c_str(), source.fragment.c_str(), source.name);
     screenSize_ = glGetUniformLocation(program_, "screenSize");
+    coverage_ = glGetUniformLocation(program_, "coverage");
     glGenVertexArrays(1, &array_);
     glBindVertexArray(array_);
     glGenBuffers(1, &buffer_);
@@ -40,7 +41,6 @@ WindowQuads::WindowQuads() : font_(kGameFontFile) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    ReadAsCoverage();
 }
 
 WindowQuads::~WindowQuads() {
@@ -50,19 +50,22 @@ WindowQuads::~WindowQuads() {
     glDeleteProgram(program_);
 }
 
-void WindowQuads::UseTexture(GLuint texture) {
-    if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, vertices_.size() / kFloatsPerVertex});
+void WindowQuads::UseTexture(GLuint texture, bool coverage) {
+    if (runs_.empty() || runs_.back().texture != texture) {
+        runs_.push_back({texture, coverage, vertices_.size() / kFloatsPerVertex});
+    }
 }
 
 void WindowQuads::AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
-    UseTexture(white_);
+    UseTexture(white_, true);
     for (Vector2 p : {a, b, c}) {
         vertices_.insert(vertices_.end(), {p.x, p.y, kWhiteTexel.x, kWhiteTexel.y, color.r, color.g, color.b, color.a});
     }
 }
 
-void WindowQuads::AddQuad(const ScreenRect& screen, const ScreenRect& atlas, GLuint texture, Color color) {
-    UseTexture(texture);
+void WindowQuads::AddQuad(const ScreenRect& screen, const ScreenRect& atlas, GLuint texture, bool coverage,
+                          Color color) {
+    UseTexture(texture, coverage);
     auto corner = [&](float sx, float sy, float ax, float ay) {
         vertices_.insert(vertices_.end(), {sx, sy, ax, ay, color.r, color.g, color.b, color.a});
     };
@@ -86,7 +89,7 @@ void WindowQuads::AddRect(const ScreenRect& rect, Color color) {
 void WindowQuads::AddPicture(const ScreenRect& rect, const ScreenRect& uv, GLuint texture, Color color) {
     if (rect.max.x <= rect.min.x || rect.max.y <= rect.min.y || color.a <= 0) return;
     // The screen's y grows upwards, the picture's rows downwards.
-    AddQuad(rect, {{uv.min.x, uv.max.y}, {uv.max.x, uv.min.y}}, texture, color);
+    AddQuad(rect, {{uv.min.x, uv.max.y}, {uv.max.x, uv.min.y}}, texture, false, color);
 }
 
 void WindowQuads::AddLine(Vector2 from, Vector2 to, float thickness, Color color) {
@@ -138,7 +141,7 @@ void WindowQuads::AddRing(Vector2 center, float radius, float thickness, Color c
 void WindowQuads::AddText(std::string_view text, Vector2 center, float pixelHeight, Color color) {
     if (color.a <= 0) return;
     font_.Lay(text, center, pixelHeight,
-              [&](const WindowFont::Glyph& glyph) { AddQuad(glyph.screen, glyph.atlas, glyph.texture, color); });
+              [&](const WindowFont::Glyph& glyph) { AddQuad(glyph.screen, glyph.atlas, glyph.texture, true, color); });
 }
 
 void WindowQuads::Flush(Vector2 drawableSize) {
@@ -159,6 +162,7 @@ void WindowQuads::Flush(Vector2 drawableSize) {
     for (size_t i = 0; i < runs_.size(); ++i) {
         size_t end = i + 1 < runs_.size() ? runs_[i + 1].firstVertex : vertexCount;
         glBindTexture(GL_TEXTURE_2D, runs_[i].texture);
+        glUniform1i(coverage_, runs_[i].coverage ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].firstVertex),
                      static_cast<GLsizei>(end - runs_[i].firstVertex));
     }

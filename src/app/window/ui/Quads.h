@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "app/window/gl/Gl.h"
 
 #include "app/window/ui/Font.h"
 #include "platform/core/Math.h"
@@ -39,19 +39,21 @@ public:
     void Flush(Vector2 drawableSize);
 
 private:
-    // Consecutive vertices drawn from one texture.
+    // Consecutive vertices drawn from one texture, read as a picture or as
+    // coverage (one channel: glyphs and the white texel).
     struct Run {
         GLuint texture;
+        bool coverage;
         size_t firstVertex;
     };
 
-    void AddQuad(const ScreenRect& screen, const ScreenRect& atlas, GLuint texture, Color color);
+    void AddQuad(const ScreenRect& screen, const ScreenRect& atlas, GLuint texture, bool coverage, Color color);
     void AddTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
-    void UseTexture(GLuint texture);
+    void UseTexture(GLuint texture, bool coverage);
 
     WindowFont font_;
     GLuint program_ = 0, array_ = 0, buffer_ = 0, white_ = 0;
-    GLint screenSize_ = -1;
+    GLint screenSize_ = -1, coverage_ = -1;
     std::vector<float> vertices_;
     std::vector<Run> runs_;
 };
