@@ -185,5 +185,23 @@ TEST(WindowHostileAssets, AWindowedGameStartsPastMaterialsThatAreAFifo) {
         << outcome.output;
 }
 
+// The font is read as the other assets are: one that never ends is
+// refused in one line, and the windowed game stops with it.
+TEST(WindowHostileAssets, AWindowedGameRefusesAFontThatNeverEnds) {
+    DataFolder folder;
+    std::filesystem::create_symlink("/dev/zero", folder.At("assets/fonts/DejaVuSans.ttf"));
+    const Outcome outcome = RunFurrow("play --seconds 0.2 --save-dir '" + (folder.data.Dir() / "saves").string() + "'",
+                                      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                                      "ASAN_OPTIONS=detect_leaks=0 FURROW_DATA_DIR='" + folder.data.Dir().string() + "'");
+    if (outcome.output.find("playing headless") != std::string::npos) {
+        GTEST_SKIP() << "no offscreen window on this machine: " << outcome.output;
+    }
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("furrow: the font " + folder.data.Dir().string() +
+                                  "/assets/fonts/DejaVuSans.ttf: not a regular file"),
+              std::string::npos)
+        << outcome.output;
+}
+
 }  // namespace
 }  // namespace furrow::testing

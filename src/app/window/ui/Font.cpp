@@ -59,7 +59,8 @@ struct WindowFont::Band {
 };
 
 WindowFont::WindowFont(const std::filesystem::path& file) {
-    DataFileRead read = ReadDataFile(file, file.string(), kMaxFontFileBytes);
+    // Read as the data folder's other files are, within its assets/.
+    DataFileRead read = ReadDataFile(file, file.string(), kMaxFontFileBytes, file.parent_path().parent_path());
     if (!read.bytes) throw std::runtime_error("the font " + read.fault + " (the game ships its own in assets/fonts/)");
     data_.assign(read.bytes->begin(), read.bytes->end());
     stbtt_fontinfo info;
