@@ -13,7 +13,7 @@ namespace furrow {
 namespace {
 
 std::string Lower(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -25,9 +25,9 @@ std::vector<std::filesystem::path> EntriesIn(const std::filesystem::path& folder
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string extension = Lower(entry.path().extension().string());
-        if (std::ranges::find(extensions, extension) != extensions.end()) entries.push_back(entry.path());
+        if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) entries.push_back(entry.path());
     }
-    std::ranges::sort(entries);
+    std::sort(entries.begin(), entries.end());
     return entries;
 }
 
