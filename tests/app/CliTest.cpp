@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -179,6 +182,41 @@ TEST(Cli, ValidateNamesFaultsInABaseForEachSceneBuiltOnIt) {
               "scenes/prefabs/Stage.json: /objects/0/components/0/onClick/0/target: dangling reference \"Level/Goal\": "
               "\"Level\" has no child \"Goal\" (read as the base of scenes/Two.json)\n"
               "2 scene files, 3 faults\n");
+}
+
+// A headless run on data that validate faults fails as validate does, with
+// the same lines, before it plays: by the clock or by a script. Each row is
+// a data folder of its own, set up by its `make`.
+TEST(Cli, HeadlessPlayFailsOnTheFaultsOfItsStart) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempProject&)> make;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"DamagedSound", [](const TempProject& data) { data.Write("assets/sounds/Horn.wav", "RIFF....WAVE"); },
+         "assets/sounds/Horn.wav: no format chunk"},
+        {"SettingsAsAFifo", [](const TempProject& data) { mkfifo((data.Dir() / "scenes/settings.json").c_str(), 0644); },
+         "scenes/settings.json: not a regular file"},
+        {"SettingWithABadValue",
+         [](const TempProject& data) { data.Write("scenes/settings.json", R"({"adverts": {"loadingSeconds": "soon"}})"); },
+         "scenes/settings.json: /adverts/loadingSeconds: expected a number"},
+    };
+    for (const Case& c : cases) {
+        TempProject data;
+        data.Scenes({{"Main", R"({"objects": [{"name": "A"}]})"}});
+        c.make(data);
+        const std::string script = data.Write("pass.scn", "frames 1\n").string();
+        const std::string environment = "env FURROW_DATA_DIR='" + data.Dir().string() + "'";
+        const std::string saves = " --save-dir '" + (data.Dir() / "saves").string() + "'";
+        for (const std::string& run : {std::string("validate"), "play --headless --seconds 1" + saves,
+                                       "play --headless --script '" + script + "'" + saves}) {
+            const Outcome outcome = RunFurrow(run, environment);
+            EXPECT_EQ(outcome.status, 1) << c.name << ": " << run << "\n" << outcome.output;
+            EXPECT_NE(outcome.output.find(c.fault), std::string::npos) << c.name << ": " << run << "\n" << outcome.output;
+            EXPECT_EQ(outcome.output.find("scenario passed"), std::string::npos) << c.name << ": " << run;
+        }
+    }
 }
 
 }  // namespace

@@ -102,6 +102,21 @@ const ScriptCase kScripts[] = {
     {"NotANumberWait", "wait nan\n", 1, "script.scn:1: expected a number, found \"nan\""},
     {"InfiniteSpeed", "speed inf\n", 1, "script.scn:1: expected a number, found \"inf\""},
     {"FloatBeyondRange", "set-float Rate 1e300\n", 1, "script.scn:1: number out of range for a float: 1e300"},
+    {"EndlessFrames", "frames 10000001\n", 1, "script.scn:1: expected a frame count from 0 to 10000000, found 10000001"},
+    {"NegativeFrames", "frames -1\n", 1, "script.scn:1: expected a frame count from 0 to 10000000, found -1"},
+    {"NegativeSeed", "seed -1\n", 1, "script.scn:1: expected a seed from 0 to 4294967295, found -1"},
+    {"SeedPast32Bits", "seed 4294967296\n", 1, "script.scn:1: expected a seed from 0 to 4294967295, found 4294967296"},
+    {"LargestSeed", "seed 4294967295\n", 0, "scenario passed"},
+    {"TeleportOutOfTheWorld", "load Main\nteleport Panel 1 1e300 3\n", 1,
+     "script.scn:2: expected metres from -100000 to 100000, found 1e300"},
+    {"TeleportYawPastATurn", "load Main\nteleport Panel 1 2 3 1e40\n", 1,
+     "script.scn:2: expected a yaw in degrees from -360 to 360, found 1e40"},
+    {"EndlessWaitFor", "load Main\nwait-for Manager Counter.count 5 1e300\n", 1,
+     "script.scn:2: expected seconds of game time from 0 to 3600, found 1e300"},
+    {"DragPastTheScreen", "load Main\ndrag Panel 1e300 0\n", 1,
+     "script.scn:2: expected pixels from -100000 to 100000, found 1e300"},
+    {"BannerSlotPast32Bits", "expect-banner 4294967296 shown\n", 1,
+     "script.scn:1: expected a banner slot from -2147483648 to 2147483647, found 4294967296"},
 };
 
 class Scripts : public ::testing::TestWithParam<ScriptCase> {};

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "../FileBytes.h"
 #include "../app/RunFurrow.h"
@@ -46,7 +52,6 @@ TEST(WindowCli, WindowedRunWritesItsLastFrameAsPng) {
     in.read(signature.data(), 8);
     EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8));
 }
-
 
 // The size of a PNG, from its header.
 std::pair<int, int> PngSize(const std::filesystem::path& file) {
@@ -101,6 +106,57 @@ TEST(WindowCli, SettingsPlaceTheWindowAndTheCommandLineOverridesThemForOneRun) {
         if (!c.said.empty()) {
             EXPECT_NE(outcome.output.find(file.string() + c.said), std::string::npos) << c.name << "\n" << outcome.output;
         }
+    }
+}
+
+TEST(WindowCli, WindowedRunWhoseScreenshotFailsExitsNonZero) {
+    TempProject saves;
+    Outcome outcome =
+        RunFurrow("play --seconds 0.3 --save-dir '" + saves.Dir().string() + "' --screenshot /dev/full", kOffscreen);
+    if (outcome.output.find("playing headless") != std::string::npos) {
+        GTEST_SKIP() << "no offscreen window on this machine: " << outcome.output;
+    }
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("furrow: cannot write the screenshot /dev/full: No space left on device"),
+              std::string::npos)
+        << outcome.output;
+}
+
+// SIGTERM, SIGINT and SIGHUP end a windowed game as they end a headless
+// one: at the next frame, with the store saved and 128 + the signal.
+TEST(WindowCli, WindowedRunStopsOnAQuitSignalWithItsStatus) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TempProject saves;
+        const std::string said = (saves.Dir() / "said").string();
+        const pid_t game = fork();
+        if (game == 0) {
+            const int out = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            execl(FURROW_BINARY, FURROW_BINARY, "play", "--seconds", "600", "--save-dir", saves.Dir().c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(game, 0);
+        auto text = [&] { return FileBytes(said); };
+        // The store is there once the game is made, its handlers long before;
+        // the signal lands anywhere from the first scene's loading on. (A
+        // machine without an offscreen window plays headless, and stops the same.)
+        int status = 0;
+        while (!std::filesystem::exists(saves.Dir() / "store.db") && waitpid(game, &status, WNOHANG) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kill(game, signal);
+        waitpid(game, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "signal " << signal << ": " << text();
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << text();
+        EXPECT_NE(text().find("furrow: stopped by SIG"), std::string::npos) << text();
+        const Outcome dump = RunFurrow("save dump --save-dir '" + saves.Dir().string() + "'");
+        EXPECT_EQ(dump.status, 0) << dump.output;
     }
 }
 

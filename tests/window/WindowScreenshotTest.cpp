@@ -86,5 +86,37 @@ TEST(WindowScreenshot, UnwritableFileFailsTheLineThatAskedForIt) {
     EXPECT_NE(outcome.output.find("bad.scn:2: cannot write the screenshot"), std::string::npos) << outcome.output;
 }
 
+// A screenshot whose writing fails at any step fails its line with why, and
+// leaves no cut-off picture behind: a device that is full, a file past the
+// size the run may write (a full disk as a process sees it).
+TEST(WindowScreenshot, AFailedWriteFailsTheLineAndLeavesNoCutPicture) {
+    struct Case {
+        const char* name;
+        std::string target;  // "{dir}" is the row's own folder
+        std::string limit;   // shell words in front of the run
+        std::string why;
+    };
+    const Case cases[] = {
+        {"FullDevice", "/dev/full", "", "No space left on device"},
+        {"FileSizeLimit", "{dir}/cut.png", "ulimit -f 64;", "File too large"},
+    };
+    for (const Case& c : cases) {
+        TempProject project;
+        std::string target = c.target;
+        if (size_t at = target.find("{dir}"); at != std::string::npos) target.replace(at, 5, project.Dir().string());
+        const std::filesystem::path script = project.Write("cut.scn", "load MainMenu\nscreenshot " + target + "\n");
+        const Outcome outcome = RunFurrow("play --headless --script '" + script.string() + "' --save-dir '" +
+                                              (project.Dir() / "saves").string() + "'",
+                                          c.limit + kNoDisplay);
+        if (NoOffscreenGl(outcome)) GTEST_SKIP() << "no offscreen OpenGL window on this machine: " << outcome.output;
+        EXPECT_EQ(outcome.status, 1) << c.name << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find("cut.scn:2: cannot write the screenshot " + target + ": " + c.why), std::string::npos)
+            << c.name << "\n" << outcome.output;
+        if (target.starts_with(project.Dir().string())) {
+            EXPECT_FALSE(std::filesystem::exists(target)) << c.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace furrow::testing

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/cli/AssetCheck.h"
 #include "app/setup/DataDir.h"
 #include "app/desktop/GameLog.h"
 #include "app/setup/GameSetup.h"
@@ -64,8 +65,10 @@ int Validate(const std::vector<std::string>& files, GameLog& log) {
     } else {
         paths.assign(files.begin(), files.end());
     }
-    // The game's start (its sounds, settings and scene list) is checked too.
+    // The game's start (its sounds, settings and scene list) is checked too,
+    // and the assets the window reads.
     std::vector<std::string> faults = std::move(game.faults);
+    for (auto& fault : AssetFaults(ProjectDir())) faults.push_back(std::move(fault));
     for (const auto& path : paths) {
         for (auto& fault : SceneFaults(path, log)) faults.push_back(std::move(fault));
     }

@@ -7,6 +7,7 @@
 
 #include "app/run/HeadlessRun.h"
 #include "app/setup/GameSetup.h"
+#include "app/setup/QuitSignals.h"
 #include "app/desktop/Settings.h"
 #include "app/window/Context.h"
 #include "app/window/Game.h"
@@ -83,10 +84,10 @@ struct WindowedRun {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<WindowGame> game;
 
-    // One frame; false once the player closed the window, the game quit or
-    // --seconds of game time have passed.
+    // One frame; false once the player closed the window, the game quit, a
+    // signal asked it to, or --seconds of game time have passed.
     bool Frame() {
-        if (engine->QuitRequested() || !game->Frame()) return false;
+        if (engine->QuitRequested() || QuitSignal() || !game->Frame()) return false;
         return !options.seconds || engine->GetTime().time + 1e-9 < *options.seconds;
     }
 
@@ -112,6 +113,8 @@ struct WindowedRun {
 }  // namespace
 
 int RunWindowed(const PlayOptions& options) {
+    // Before the window: SDL leaves a handler it finds in place.
+    CatchQuitSignals();
     GameLog& log = *options.log;
     auto run = std::make_shared<WindowedRun>(WindowedRun{options, SettingsFile(options.settingsFile), {}, {}, {}});
     const SettingsFile& settings = run->settings;
@@ -132,6 +135,7 @@ int RunWindowed(const PlayOptions& options) {
 
     run->engine = std::make_unique<Engine>(StartPlay(options, false), log.Sinks());
     Engine& engine = *run->engine;
+    if (engine.Store().FolderInUse()) return 2;  // the store has said which folder
     if (const std::string device = PlayedAudioDevice(settings, log); !device.empty()) {
         std::string failure = engine.Module<AudioMixer>().UseDevice(device);
         if (!failure.empty()) log.Write(LogLevel::Warning, settings.Where("audio", "device") + ": " + failure + "; playing on the system's default");
@@ -168,6 +172,10 @@ int RunWindowed(const PlayOptions& options) {
         run->window->SetVerticalSync(player.vsync && engine.Settings().vSyncCount > 0);
         if (!run->Frame()) break;
         PaceFrame(engine, player.frameCap, frameStart);
+    }
+    if (int signal = QuitSignal()) {
+        log.Write(LogLevel::Warning, StoppedBy(signal));
+        return 128 + signal;
     }
     return run->Finish();
 #endif

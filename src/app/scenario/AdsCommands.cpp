@@ -57,7 +57,7 @@ const ScenarioCommandRegistration expectShown("expect-ads-shown", "KIND N", 2, 2
 });
 
 const ScenarioCommandRegistration expectBanner("expect-banner", "S shown|hidden", 2, 2, [](ScenarioRunner& runner, const Words& w) {
-    long slot = ScenarioRunner::Integer(w[0]);
+    long slot = ScenarioRunner::IntegerIn(w[0], INT32_MIN, INT32_MAX, "a banner slot");
     AdService& service = Ads(runner);
     if (!service.Backend().HasSlot(static_cast<int>(slot))) {
         throw ScenarioFailure("banner slot " + w[0] + " is not in the advert slot table");

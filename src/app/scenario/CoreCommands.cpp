@@ -19,11 +19,6 @@ using Words = std::vector<std::string>;
 
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
-std::string ScriptNumber(double value) {
-    float number = static_cast<float>(value);
-    return ScriptText(FieldTypeOf<float>(), &number);
-}
-
 struct FieldTarget {
     void* instance;
     const FieldInfo* field;
@@ -35,6 +30,11 @@ FieldTarget FindField(ScenarioRunner& runner, const std::string& path, const std
 }
 
 Engine& E(ScenarioRunner& runner) { return runner.GetEngine(); }
+
+// Half a year of frames at 60 a second: far past any script, short of forever.
+constexpr long kMaxFrames = 10'000'000;
+// A hundred kilometres from the origin, far past every scene's ground.
+constexpr double kMaxMetres = 100'000;
 
 const ScenarioCommandRegistration boot("boot", "", 0, 0, [](ScenarioRunner& runner, const Words&) {
     const auto& build = E(runner).Scenes().BuildList();
@@ -49,26 +49,12 @@ const ScenarioCommandRegistration load("load", "SCENE", 1, 1, [](ScenarioRunner&
 });
 
 const ScenarioCommandRegistration frames("frames", "N", 1, 1, [](ScenarioRunner& runner, const Words& w) {
-    long count = ScenarioRunner::Integer(w[0]);
-    if (count < 0) throw ScenarioFailure("expected a frame count of 0 or more, found " + w[0]);
-    runner.RunFrames(count);
+    runner.RunFrames(ScenarioRunner::IntegerIn(w[0], 0, kMaxFrames, "a frame count"));
 });
 
-// A number of a command's within LO..HI, so that every run ends: a failure
-// naming the range otherwise.
-double NumberIn(const std::string& word, double lo, double hi, const std::string& what) {
-    double value = ScenarioRunner::Number(word);
-    if (value < lo || value > hi) {
-        throw ScenarioFailure("expected " + what + " from " + ScriptNumber(lo) + " to " + ScriptNumber(hi) + ", found " + word);
-    }
-    return value;
-}
-
-// An hour of game or real time at the most in one command.
-constexpr double kMaxWaitSeconds = 3600;
-
 void RunFor(ScenarioRunner& runner, const std::string& word, bool realTime) {
-    double seconds = NumberIn(word, 0, kMaxWaitSeconds, realTime ? "seconds of real time" : "seconds of game time");
+    double seconds = ScenarioRunner::NumberIn(word, 0, ScenarioRunner::kMaxWaitSeconds,
+                              realTime ? "seconds of real time" : "seconds of game time");
     Engine& engine = E(runner);
     if (!realTime && seconds > 0 && engine.GetTime().timeScale == 0) {
         throw ScenarioFailure("game time does not pass at game speed 0; use realtime");
@@ -84,19 +70,19 @@ const ScenarioCommandRegistration realtime("realtime", "SECONDS", 1, 1,
                                            [](ScenarioRunner& runner, const Words& w) { RunFor(runner, w[0], true); });
 
 const ScenarioCommandRegistration fps("fps", "N", 1, 1, [](ScenarioRunner& runner, const Words& w) {
-    double rate = NumberIn(w[0], 1, 1000, "a frame rate");
+    double rate = ScenarioRunner::NumberIn(w[0], 1, 1000, "a frame rate");
     auto* clock = dynamic_cast<VirtualClock*>(&E(runner).Clock());
     if (!clock) throw ScenarioFailure("fps needs the headless clock");
     clock->SetFrameRate(rate);
 });
 
 const ScenarioCommandRegistration speed("speed", "X", 1, 1, [](ScenarioRunner& runner, const Words& w) {
-    double scale = NumberIn(w[0], 0, 100, "a game speed");
+    double scale = ScenarioRunner::NumberIn(w[0], 0, 100, "a game speed");
     E(runner).SetTimeScale(static_cast<float>(scale));
 });
 
 const ScenarioCommandRegistration seed("seed", "N", 1, 1, [](ScenarioRunner& runner, const Words& w) {
-    E(runner).GetRandom().Seed(static_cast<uint32_t>(ScenarioRunner::Integer(w[0])));
+    E(runner).GetRandom().Seed(static_cast<uint32_t>(ScenarioRunner::IntegerIn(w[0], 0, UINT32_MAX, "a seed")));
 });
 
 const ScenarioCommandRegistration call("call", "PATH Class.Operation [ARG]", 2, 3, [](ScenarioRunner& runner, const Words& w) {
@@ -230,10 +216,11 @@ const ScenarioCommandRegistration expectCount("expect-count", "Class N", 2, 2, [
 
 const ScenarioCommandRegistration teleport("teleport", "PATH X Y Z [YAW]", 4, 5, [](ScenarioRunner& runner, const Words& w) {
     SceneObject& object = runner.ObjectAt(w[0]);
-    Vector3 position{static_cast<float>(ScenarioRunner::Number(w[1])), static_cast<float>(ScenarioRunner::Number(w[2])),
-                     static_cast<float>(ScenarioRunner::Number(w[3]))};
-    Quaternion rotation = w.size() == 5 ? Quaternion::Euler({0, static_cast<float>(ScenarioRunner::Number(w[4])), 0})
-                                        : object.GetTransform().Rotation();
+    auto along = [](const std::string& word) { return static_cast<float>(ScenarioRunner::NumberIn(word, -kMaxMetres, kMaxMetres, "metres")); };
+    Vector3 position{along(w[1]), along(w[2]), along(w[3])};
+    Quaternion rotation = w.size() == 5
+                              ? Quaternion::Euler({0, static_cast<float>(ScenarioRunner::NumberIn(w[4], -360, 360, "a yaw in degrees")), 0})
+                              : object.GetTransform().Rotation();
     TeleportBody(object, position, rotation);
 });
 

@@ -90,8 +90,10 @@ const ScenarioCommandRegistration expectText("expect-text", "PATH TEXT", 2, 2, [
 // frame and lifts on the one after, as a player's quick swipe would.
 const ScenarioCommandRegistration drag("drag", "PATH DX DY", 3, 3, [](ScenarioRunner& runner, const Words& w) {
     SceneObject& object = runner.ObjectAt(w[0]);
-    float dx = static_cast<float>(ScenarioRunner::Number(w[1]));
-    float dy = static_cast<float>(ScenarioRunner::Number(w[2]));
+    // Far past any screen's width, in pixels.
+    constexpr double kMaxDrag = 100'000;
+    float dx = static_cast<float>(ScenarioRunner::NumberIn(w[1], -kMaxDrag, kMaxDrag, "pixels"));
+    float dy = static_cast<float>(ScenarioRunner::NumberIn(w[2], -kMaxDrag, kMaxDrag, "pixels"));
     Engine& engine = runner.GetEngine();
     Input& input = engine.Module<Input>();
     UiEventSystem& events = engine.Module<UiEventSystem>();

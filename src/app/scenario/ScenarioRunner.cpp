@@ -145,6 +145,9 @@ void* ScenarioRunner::InstanceAt(const std::string& path, const ClassInfo& info)
 
 void ScenarioRunner::RunFrames(long count) {
     for (long i = 0; i < count; ++i) {
+        if (stopReason_) {
+            if (std::string reason = stopReason_(); !reason.empty()) throw ScenarioFailure(reason);
+        }
         size_t faultsBefore = engine_.Faults().size();
         engine_.RunFrame();
         if (engine_.Faults().size() > faultsBefore) throw ScenarioFailure(engine_.Faults()[faultsBefore]);
@@ -169,6 +172,25 @@ long ScenarioRunner::Integer(const std::string& word) {
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size()) {
         throw ScenarioFailure("expected an integer, found \"" + word + "\"");
+    }
+    return value;
+}
+
+double ScenarioRunner::NumberIn(const std::string& word, double lo, double hi, const std::string& what) {
+    double value = Number(word);
+    if (value < lo || value > hi) {
+        float bounds[] = {static_cast<float>(lo), static_cast<float>(hi)};
+        throw ScenarioFailure("expected " + what + " from " + ScriptText(FieldTypeOf<float>(), &bounds[0]) + " to " +
+                              ScriptText(FieldTypeOf<float>(), &bounds[1]) + ", found " + word);
+    }
+    return value;
+}
+
+long ScenarioRunner::IntegerIn(const std::string& word, long lo, long hi, const std::string& what) {
+    long value = Integer(word);
+    if (value < lo || value > hi) {
+        throw ScenarioFailure("expected " + what + " from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                              ", found " + word);
     }
     return value;
 }

@@ -40,6 +40,10 @@ public:
     //   const ScenarioCommandRegistration drive("drive", "THROTTLE STEER BRAKE", 3, 3, [](auto& runner, auto& words) {...});
     static void Register(std::string name, std::string usage, size_t minWords, size_t maxWords, Command command);
 
+    // Asked before every frame: a reason, once the script is to stop where it
+    // is (the run was told to quit), fails the line with it.
+    void StopWhen(std::function<std::string()> reason) { stopReason_ = std::move(reason); }
+
     Engine& GetEngine() { return engine_; }
     std::ostream& Out() { return out_; }
 
@@ -59,6 +63,12 @@ public:
     void RunFramesUntil(const std::function<bool()>& done, long limitFrames, const std::string& what);
     static double Number(const std::string& word);
     static long Integer(const std::string& word);
+    // A number of a command's within LO..HI (WHAT names what it is), so
+    // that every run ends and every value fits where it goes.
+    static double NumberIn(const std::string& word, double lo, double hi, const std::string& what);
+    static long IntegerIn(const std::string& word, long lo, long hi, const std::string& what);
+    // An hour of game or real time at the most in one command that waits.
+    static constexpr double kMaxWaitSeconds = 3600;
     static bool Flag(const std::string& word);
     static Vector3 Vector(const std::string& word);  // "X,Y,Z"
     // An operation argument: number, true/false, string, or @PATH for an object.
@@ -81,6 +91,7 @@ private:
     Engine& engine_;
     std::ostream& out_;
     std::map<std::string, std::string> state_;
+    std::function<std::string()> stopReason_;
 };
 
 struct ScenarioCommandRegistration {

@@ -17,8 +17,7 @@ using Words = std::vector<std::string>;
 const ScenarioCommandRegistration waitFor(
     "wait-for", "PATH Class.field VALUE SECONDS", 4, 4, [](ScenarioRunner& runner, const Words& w) {
         ScenarioRunner::NamedField named = ScenarioRunner::FieldNamed(w[1]);
-        double seconds = ScenarioRunner::Number(w[3]);
-        if (seconds < 0) throw ScenarioFailure("expected SECONDS of 0 or more, found " + w[3]);
+        double seconds = ScenarioRunner::NumberIn(w[3], 0, ScenarioRunner::kMaxWaitSeconds, "seconds of game time");
 
         Engine& engine = runner.GetEngine();
         const double deadline = engine.GetTime().time + seconds;

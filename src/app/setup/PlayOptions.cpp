@@ -4,19 +4,14 @@
 
 namespace furrow {
 
-void ClearSaveStore(const std::filesystem::path& saveDir) {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::filesystem::remove(saveDir / (std::string("store.db") + suffix), ignored);
-    }
-}
-
 EngineOptions StartPlay(const PlayOptions& options, bool headless) {
-    if (options.fresh) ClearSaveStore(options.saveDir);
     EngineOptions engineOptions;
     engineOptions.projectDir = options.projectDir;
     engineOptions.saveDir = options.saveDir;
     engineOptions.headless = headless;
+    // The store removes the old file itself once it holds the folder, so a
+    // fresh start never takes a store from under another copy of the game.
+    engineOptions.freshStore = options.fresh;
     if (options.seed) engineOptions.seed = *options.seed;
     return engineOptions;
 }

@@ -34,11 +34,8 @@ struct PlayOptions {
     std::shared_ptr<GameLog> log = std::make_shared<GameLog>();
 };
 
-// Removes the save store (and its journal files) from the save directory.
-void ClearSaveStore(const std::filesystem::path& saveDir);
-
-// What every run of `furrow play` starts from, windowed or headless; clears
-// the store first when the run asks for a fresh one.
+// What every run of `furrow play` starts from, windowed or headless; a run
+// that asks for a fresh store starts from an empty one.
 EngineOptions StartPlay(const PlayOptions& options, bool headless);
 
 }  // namespace furrow

@@ -16,11 +16,9 @@ WindowGame::WindowGame(Engine& engine, WindowContext& window)
     input_.SetSizes(window_.WindowSize(), window_.DrawableSize());
     // A game without its project folder (a test's own scene) keeps the name colours.
     if (const std::filesystem::path& project = engine_.Options().projectDir; !project.empty()) {
-        try {
-            ApplyPalette(ReadMaterialPalette(project / "assets" / "materials.json"), engine_.Module<MaterialLibrary>());
-        } catch (const std::exception& error) {
-            engine_.ReportFault(std::string(error.what()) + "; materials keep the colours of their names");
-        }
+        PaletteRead read = ReadMaterialPalette(project);
+        for (const auto& fault : read.faults) engine_.ReportFault(fault + "; a material it does not colour keeps the colour of its name");
+        ApplyPalette(read.palette, engine_.Module<MaterialLibrary>());
     }
 }
 

@@ -32,13 +32,10 @@ void TakeScreenshot(ScenarioRunner& runner, const std::filesystem::path& file) {
 
     PaletteChanges palette;
     if (const std::filesystem::path& project = engine.Options().projectDir; !project.empty()) {
-        try {
-            MaterialPalette colors = ReadMaterialPalette(project / "assets" / "materials.json");
-            palette = ApplyPalette(colors, engine.Module<MaterialLibrary>());
-            ApplyPaletteToCopies(colors, engine, palette);
-        } catch (const std::exception& error) {
-            throw ScenarioFailure("screenshot " + file.string() + ": " + error.what());
-        }
+        PaletteRead colors = ReadMaterialPalette(project);
+        if (!colors.faults.empty()) throw ScenarioFailure("screenshot " + file.string() + ": " + colors.faults.front());
+        palette = ApplyPalette(colors.palette, engine.Module<MaterialLibrary>());
+        ApplyPaletteToCopies(colors.palette, engine, palette);
     }
     std::string failure;
     try {

@@ -564,6 +564,7 @@ void SaveStore::Seal() {
 }
 
 void SaveStore::Report(const std::string& message) const {
+    ++reportCount_;
     if (report_) report_(message);
 }
 

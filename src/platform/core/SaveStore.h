@@ -80,6 +80,9 @@ public:
     // True when another copy of the game held the folder when this store was
     // opened: the command line then tells the player and stops.
     bool FolderInUse() const { return folderInUse_; }
+    // How many messages the store has given: a run can tell what it said
+    // about the save folder from faults of the game's data.
+    size_t ReportCount() const { return reportCount_; }
 
 private:
     // False, having said so, when another store holds the folder.
@@ -118,6 +121,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     std::unique_ptr<FolderLock> folderLock_;
     bool folderInUse_ = false;
+    mutable size_t reportCount_ = 0;
     bool sealed_ = false;  // the file as loaded carries a seal
     bool commitFailureReported_ = false;
     bool unsavableKeyReported_ = false;

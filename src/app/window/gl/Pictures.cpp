@@ -1,10 +1,8 @@
 #include "app/window/gl/Pictures.h"
 
-#include <memory>
 #include <string>
 
-#include <stb_image.h>
-
+#include "app/window/gl/PictureFile.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 
@@ -39,15 +37,17 @@ WindowPictures::~WindowPictures() {
 GLuint WindowPictures::Texture(const Picture& picture, Engine& engine) {
     auto found = textures_.find(picture.file);
     if (found != textures_.end()) return found->second;
-    int width = 0, height = 0, channels = 0;
-    std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels(
-        stbi_load(picture.file.c_str(), &width, &height, &channels, 4), &stbi_image_free);
+    // The game's pictures are read within its data folder; a test's own, where they are.
+    const std::filesystem::path& project = engine.Options().projectDir;
+    PictureRead read = project.empty()
+                           ? ReadPictureFile(picture.file, picture.file.string())
+                           : ReadPictureFile(picture.file, "assets/pictures/" + picture.file.filename().string(),
+                                             project / "assets");
     GLuint texture = 0;
-    if (pixels) {
-        texture = Upload(pixels.get(), width, height);
+    if (read.pixels) {
+        texture = Upload(read.pixels->rgba.data(), read.pixels->width, read.pixels->height);
     } else {
-        engine.ReportFault("picture \"" + picture.name + "\" (" + picture.file.string() +
-                           ") cannot be read: " + stbi_failure_reason() + "; it is drawn as its image's colour");
+        engine.ReportFault(read.fault + "; the picture \"" + picture.name + "\" is drawn as its image's colour");
     }
     textures_.emplace(picture.file, texture);
     return texture;

@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/core/DataFile.h"
 
 namespace furrow {
 
@@ -106,12 +106,11 @@ MeshModel ParseMeshModel(std::string_view text, const std::string& name) {
     return model;
 }
 
-MeshModel ReadMeshModel(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(name + ": cannot be read (missing or not readable)");
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseMeshModel(text.str(), name);
+MeshModel ReadMeshModel(const std::filesystem::path& file, const std::string& name,
+                        const std::filesystem::path& folder) {
+    DataFileRead read = ReadDataFile(file, name, kMaxMeshFileBytes, folder);
+    if (!read.bytes) throw std::runtime_error(read.fault);
+    return ParseMeshModel(*read.bytes, name);
 }
 
 std::vector<MeshVertex> MeshModel::Triangles(bool smooth) const {

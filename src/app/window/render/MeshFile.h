@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,7 +28,14 @@ struct MeshModel {
 // The model written in `text`; throws std::runtime_error "NAME:LINE: what is
 // wrong" on the first fault, or "NAME: ..." for a fault of the whole file.
 MeshModel ParseMeshModel(std::string_view text, const std::string& name);
-// The model in a file; a file that cannot be read throws as a broken one does.
-MeshModel ReadMeshModel(const std::filesystem::path& file, const std::string& name);
+// A mesh file holds at most this: far above the corners a model may have
+// (each line is short), and a file past it is not a model.
+inline constexpr std::uintmax_t kMaxMeshFileBytes = 16u << 20;
+
+// The model in a file, read as DataFile.h reads the data folder's files
+// (within `folder` when one is given); a file that cannot be read throws as
+// a broken one does.
+MeshModel ReadMeshModel(const std::filesystem::path& file, const std::string& name,
+                        const std::filesystem::path& folder = {});
 
 }  // namespace furrow

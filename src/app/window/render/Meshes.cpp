@@ -107,7 +107,8 @@ std::optional<int> MeshFileShapes::Index(Engine& engine, const std::string& name
             if (name.find_first_of("/\\") != std::string::npos) {
                 throw std::runtime_error(shown + ": a mesh file is named without a folder");
             }
-            models_.push_back(ReadMeshModel(engine.Options().projectDir / "assets" / "meshes" / name, shown));
+            const std::filesystem::path assets = engine.Options().projectDir / "assets";
+            models_.push_back(ReadMeshModel(assets / "meshes" / name, shown, assets));
             place = static_cast<int>(models_.size()) - 1;
         } catch (const std::exception& error) {
             engine.ReportFault(error.what());

@@ -1,45 +1,54 @@
 #include "app/window/render/Palette.h"
 
-#include <fstream>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/SceneObject.h"
 #include "platform/presentation/Material.h"
 #include "platform/presentation/Renderers.h"
 
 namespace furrow {
 
-MaterialPalette ReadMaterialPalette(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw std::runtime_error(file.string() + ": " + error.what());
+namespace {
+
+constexpr const char* kPaletteFile = "assets/materials.json";
+constexpr Color kUncoloured{};
+
+PaletteRead PaletteOf(const JsonFileRead& file) {
+    const std::string name = kPaletteFile;
+    PaletteRead read;
+    if (!file.document) {
+        read.missing = file.missing;
+        read.faults.push_back(file.fault);
+        return read;
     }
+    const nlohmann::json& json = *file.document;
     if (!json.is_object() || !json.contains("colors") || !json["colors"].is_object()) {
-        throw std::runtime_error(file.string() + ": expected an object with \"colors\": {NAME: [r, g, b]}");
+        read.faults.push_back(name + ": /: expected an object with \"colors\": {NAME: [r, g, b]}");
+        return read;
     }
-    MaterialPalette palette;
-    for (const auto& [name, value] : json["colors"].items()) {
+    for (const auto& [material, value] : json["colors"].items()) {
         bool rgb = value.is_array() && value.size() == 3;
         for (size_t i = 0; rgb && i < 3; ++i) rgb = value[i].is_number() && value[i] >= 0 && value[i] <= 1;
         if (!rgb) {
-            throw std::runtime_error(file.string() + ": /colors/" + name + ": expected [r, g, b] from 0 to 1, found " +
-                                     value.dump());
+            const std::string pointer = (nlohmann::json::json_pointer("/colors") / material).to_string();
+            read.faults.push_back(name + ": " + pointer + ": expected [r, g, b] from 0 to 1, found " + ShortJson(value));
+            continue;
         }
-        palette.colors[name] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), 1};
+        read.palette.colors[material] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), 1};
     }
-    return palette;
+    return read;
 }
 
-namespace {
-constexpr Color kUncoloured{};
 }  // namespace
+
+PaletteRead ReadMaterialPalette(const std::filesystem::path& projectDir) {
+    return PaletteOf(ReadJsonFile(projectDir / kPaletteFile, kPaletteFile, projectDir / "assets"));
+}
+
+PaletteRead ParseMaterialPalette(const std::string& text) { return PaletteOf(ParseJsonText(text, kPaletteFile)); }
 
 PaletteChanges ApplyPalette(const MaterialPalette& palette, MaterialLibrary& materials) {
     PaletteChanges changes;

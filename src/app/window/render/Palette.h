@@ -20,9 +20,18 @@ struct MaterialPalette {
     std::map<std::string, Color> colors;
 };
 
-// The palette in the file; throws std::runtime_error naming the file and
-// the entry that is wrong.
-MaterialPalette ReadMaterialPalette(const std::filesystem::path& file);
+// The palette of the game's data folder, read as its scene files are (a
+// regular file of the folder, of bounded size, no key written twice), and a
+// fault for each entry that is not a colour, naming the file and the entry's
+// JSON pointer; the good entries are kept.
+struct PaletteRead {
+    MaterialPalette palette;
+    std::vector<std::string> faults;
+    bool missing = false;  // there is no file (that is a fault too)
+};
+PaletteRead ReadMaterialPalette(const std::filesystem::path& projectDir);
+// The palette written in `text`, as if read from the data folder's file.
+PaletteRead ParseMaterialPalette(const std::string& text);
 // The colours a palette replaced, to put back after a picture taken
 // mid-run, so the run goes on with the materials it had.
 struct PaletteChanges {

@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include "platform/core/DataFile.h"
+
 namespace furrow {
 
 namespace {
 
+// Far above any font of a few alphabets; a file past it is not the game's font.
+constexpr std::uintmax_t kMaxFontFileBytes = 32u << 20;
 constexpr int kFirstCharacter = 32;
 constexpr int kCharacterCount = 256 - kFirstCharacter;
 // Text is rasterised at the band at or above the size asked for, and scaled
@@ -57,8 +59,10 @@ struct WindowFont::Band {
 };
 
 WindowFont::WindowFont(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    data_.assign(std::istreambuf_iterator<char>(in), {});
+    // Read as the data folder's other files are, within its assets/.
+    DataFileRead read = ReadDataFile(file, file.string(), kMaxFontFileBytes, file.parent_path().parent_path());
+    if (!read.bytes) throw std::runtime_error("the font " + read.fault + " (the game ships its own in assets/fonts/)");
+    data_.assign(read.bytes->begin(), read.bytes->end());
     stbtt_fontinfo info;
     if (data_.empty() || !stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
         throw std::runtime_error("the font " + file.string() +
