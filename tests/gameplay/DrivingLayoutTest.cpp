@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScreenSizes.h"
 #include "../platform/TempProject.h"
 #include "SceneJson.h"
 #include "platform/core/Engine.h"
@@ -88,18 +89,6 @@ bool Alternatives(const std::string& a, const std::string& b) {
     Choice ca = ChoiceOf(a), cb = ChoiceOf(b);
     return !ca.among.empty() && ca.among == cb.among && ca.which != cb.which;
 }
-
-struct ScreenCase {
-    const char* what;
-    Vector2 size;
-};
-
-const ScreenCase kScreens[] = {
-    {"the window's 1280x720", {1280, 720}},
-    {"a 4:3 tablet", {1024, 768}},
-    {"a phone on its side", {2340, 1080}},
-    {"a phone held upright", {1080, 2340}},
-};
 
 struct ViewCase {
     const char* what;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScreenSizes.h"
 #include "../platform/TempProject.h"
 #include "SceneJson.h"
 #include "platform/core/Engine.h"
@@ -44,18 +45,6 @@ Json LayoutOnly(const Json& object) {
     for (const Json& child : object.value("children", Json::array())) kept["children"].push_back(LayoutOnly(child));
     return kept;
 }
-
-struct ScreenCase {
-    const char* what;
-    Vector2 size;
-};
-
-const ScreenCase kScreens[] = {
-    {"the window's 1280x720", {1280, 720}},
-    {"a 4:3 tablet", {1024, 768}},
-    {"a phone on its side", {2340, 1080}},
-    {"a phone held upright", {1080, 2340}},
-};
 
 class DrivingPanels : public ::testing::TestWithParam<const char*> {};
 
