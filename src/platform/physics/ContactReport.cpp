@@ -212,10 +212,4 @@ void ContactReport::DropPendingLeaves() {
     contactLeaves_.clear();
 }
 
-void ContactReport::Clear() {
-    triggers_.Clear();
-    contacts_.Clear();
-    DropPendingLeaves();
-}
-
 }  // namespace furrow

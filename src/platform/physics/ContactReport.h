@@ -101,11 +101,6 @@ public:
     const std::vector<Entry>& Current() const { return current_; }
     // Counts the times pairs may have been dropped from Current().
     uint64_t Drops() const { return drops_; }
-    void Clear() {
-        current_.clear();
-        found_.clear();
-        ++drops_;
-    }
 
 private:
     // A pair of the last step that was not found again.
@@ -182,7 +177,6 @@ public:
     void Forget(uint64_t id, bool silently);
     // A scene is going: what it still owed to leave is not said any more.
     void DropPendingLeaves();
-    void Clear();
 
     const std::vector<PairSet<TriggerPair>::Entry>& TriggerPairs() const { return triggers_.Current(); }
     const std::vector<PairSet<ContactPair>::Entry>& ContactPairs() const { return contacts_.Current(); }
